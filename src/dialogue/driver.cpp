@@ -1,0 +1,7 @@
+#include "dialogue/driver.h"
+
+namespace zorvant {
+
+int run_driver() { return 0; }
+
+}  // namespace zorvant

@@ -1,0 +1,40 @@
+#pragma once
+// The planet table and the planets' motion: lleva brings the planets from the table's epoch to the
+// asteroid's, movikep drifts every slot of the body table on its Kepler orbit.
+#include <array>
+
+#include "integration/model.h"
+
+namespace zorvant {
+
+// One row of the planet table: heliocentric ecliptic osculating elements at kPlanetTableEpochJD.
+struct PlanetRow {
+  const char* name;
+  double a;                 // semi-major axis, AU
+  double e;                 // eccentricity
+  double i_deg;             // inclination, degrees
+  double node_deg;          // longitude of the ascending node, degrees
+  double peri_deg;          // argument of perihelion, degrees
+  double mean_anomaly_deg;  // mean anomaly at the epoch, degrees
+  double mass;              // solar masses
+  double radius_km;         // km
+};
+
+constexpr double kPlanetTableEpochJD = 2451400.5;  // 1999 August 10.0
+
+// Row of planet code c (1 Mercury .. 9 Pluto).
+const PlanetRow& planet_row(int code);
+
+// Brings slots 1..unir.npl from reference_jd to epochs(npl + 1) (Julian Days) in N + 10
+// drift-kick steps; updates pos (AU), vel (AU/yr) and rhel (AU) of the planets.
+void lleva(SlotVectors& pos, SlotVectors& vel, SlotValues& rhel, const SlotValues& epochs,
+           double reference_jd);
+
+// Kepler drift of slots 1..ntot by dt years; appends to remlist the slots it must not or cannot
+// drift. elpla_a, elpla_e: the slots' osculating a (AU) and e (out). mode 1 skips bodies in
+// closelist, mode 2 bodies in enclist (body numbers, through groups::primor). t is not read.
+void movikep(int ntot, double dt, SlotVectors& pos, SlotVectors& vel, SlotValues& rhel,
+             SlotValues& elpla_a, SlotValues& elpla_e, IntList& remlist, const IntList& enclist,
+             const SlotValues& pmass, const IntList& closelist, int mode, double t);
+
+}  // namespace zorvant
