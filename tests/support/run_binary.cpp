@@ -1,0 +1,104 @@
+#include "support/run_binary.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace zorvant::testing {
+
+TempFolder::TempFolder() {
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (;;) {
+    path_ = std::filesystem::temp_directory_path() / ("zorvant2-test-" + std::to_string(random()));
+    if (std::filesystem::create_directory(path_)) break;
+  }
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string read_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+BinaryRun run_zorvant2(const std::filesystem::path& folder, const std::string& input,
+                       std::chrono::seconds time_limit, const std::string& display,
+                       const std::vector<std::string>& extra) {
+  // Input and output pass through files outside the run's folder, so that the folder holds
+  // only what the program wrote and no pipe can fill up and stall either side.
+  TempFolder io;
+  write_file(io / "stdin", input);
+  const std::string out_name = (io / "stdout").string();
+  const std::string err_name = (io / "stderr").string();
+  const std::string in_name = (io / "stdin").string();
+
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    const int in = open(in_name.c_str(), O_RDONLY);
+    const int out = open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(err_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    if (display.empty()) unsetenv("DISPLAY");
+    else setenv("DISPLAY", display.c_str(), 1);
+    for (const auto& assignment : extra) putenv(const_cast<char*>(assignment.c_str()));
+    execl(ZORVANT2_BINARY, "zorvant2", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
+  BinaryRun run;
+  const auto deadline = std::chrono::steady_clock::now() + time_limit;
+  int status = 0;
+  for (;;) {
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      run.timed_out = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!run.timed_out && WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
+  run.out = read_file(out_name);
+  run.err = read_file(err_name);
+  return run;
+}
+
+std::filesystem::path real_catalogue() {
+  const std::filesystem::path file =
+      std::filesystem::path(ZORVANT2_SOURCE_DIR) / ".." / "shared" / "data" / "NEA.txt";
+  return std::filesystem::exists(file) ? file : std::filesystem::path();
+}
+
+std::filesystem::path sample_catalogue() {
+  return std::filesystem::path(ZORVANT2_SOURCE_DIR) / "data" / "nea.dat";
+}
+
+}  // namespace zorvant::testing

@@ -1,0 +1,45 @@
+#pragma once
+// Drives the real zorvant2 binary for end-to-end tests: answers on standard input, a folder of its own.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zorvant::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct BinaryRun {
+  std::string out;          // everything written to standard output
+  std::string err;          // everything written to standard error
+  int exit_status = -1;     // exit status, or -1 when it did not exit normally
+  bool timed_out = false;   // killed after the time limit
+};
+
+// Runs zorvant2 in folder with input as its whole standard input. The environment is the test's,
+// without DISPLAY unless display is given, plus extra ("NAME=value" entries).
+BinaryRun run_zorvant2(const std::filesystem::path& folder, const std::string& input,
+                       std::chrono::seconds time_limit = std::chrono::seconds(300),
+                       const std::string& display = "", const std::vector<std::string>& extra = {});
+
+std::string read_file(const std::filesystem::path& file);
+void write_file(const std::filesystem::path& file, const std::string& text);
+
+// The real MPC catalogue beside the project, or an empty path when it is absent.
+std::filesystem::path real_catalogue();
+// The bundled sample catalogue.
+std::filesystem::path sample_catalogue();
+
+}  // namespace zorvant::testing
