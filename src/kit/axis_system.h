@@ -1,0 +1,28 @@
+#pragma once
+// Our plotting kit: the axis system (see plot_cycle.h for the order of calls and the page's points).
+#include <string>
+
+namespace zorvant::kit {
+
+void axspos(int x, int y);                  // lower left corner of the axis system (points)
+void axslen(int x_length, int y_length);    // lengths of the axes (points)
+void height(int points);                    // character height of labels and title (points)
+void hname(int points);                     // character height of the axis names (points)
+void name(const std::string& text, const std::string& axes);  // axis name of the axes named ("X", "Y", "XY")
+void ticlen(int major, int minor);          // tick lengths (points)
+void ticks(int count, const std::string& axes);  // ticks between two labels: the step divided in count parts
+void titlin(const std::string& text, int line);  // title line 1 (top) to 4 (lowest)
+
+// The axis system: for X, then Y, the lower limit, the upper limit, the first label and the label
+// step (user coordinates). Draws the frame, the ticks, the labels and the axis names in the current
+// colour and fixes the scaling of user coordinates for the symbols and curves that follow.
+void graf(float x_lower, float x_upper, float x_first_label, float x_step,
+          float y_lower, float y_upper, float y_first_label, float y_step);
+
+// The title lines, centred above the axis system; trailing blanks do not count, blank lines are not drawn.
+void title();
+
+// Ends the axis system; on the screen the window is brought up to date.
+void endgrf();
+
+}  // namespace zorvant::kit

@@ -1,0 +1,21 @@
+#pragma once
+// Plot files never overwrite: a file goes to its name, or, when that exists, to the name with a
+// version number put before the extension ("K02A29A.bmp", then "K02A29A_1.bmp", "K02A29A_2.bmp", ...).
+#include <cstdio>
+#include <string>
+
+namespace zorvant::kit {
+
+// The name with version number version (0 is the name itself): "00433  .bmp", 1 -> "00433  _1.bmp".
+// The extension is what follows the last dot; a name without one gets the number at its end.
+std::string versioned_name(const std::string& name, int version);
+
+struct NewFile {
+  std::FILE* file = nullptr;  // open for binary writing, or null when no name could be created
+  std::string name;           // the name actually created
+};
+
+// Creates the first free name of the sequence above (atomically, never touching an existing file).
+NewFile create_new_file(const std::string& name);
+
+}  // namespace zorvant::kit

@@ -1,0 +1,102 @@
+#pragma once
+// Inside our plotting kit: the state of the current plot cycle and the few helpers that talk to
+// PLplot. Only the kit's own sources include this header.
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kit/frame_repeats.h"
+#include "kit/page_geometry.h"
+#include "kit/quiet_console.h"
+#include "kit/screen_window.h"
+
+namespace zorvant::kit::detail {
+
+enum class Device { screen, bmp, pdf, ps };
+
+// Colour indices of the kit's colour table.
+enum ColourIndex : int { kPageColour = 0, kForeground = 1, kYellow = 2, kBlue = 3, kGreen = 4 };
+
+// Settings a cycle starts from (points unless said otherwise).
+constexpr int kDefaultWindowWidth = 800;    // pixels
+constexpr int kDefaultWindowHeight = 600;   // pixels
+constexpr double kDefaultTextHeight = 36.0;
+constexpr double kDefaultSymbolHeight = 35.0;
+
+struct KitState {
+  // Chosen before disini; kept from plot to plot.
+  Device device = Device::screen;
+  std::string file_name;
+  int width = kDefaultWindowWidth;    // pixels
+  int height = kDefaultWindowHeight;  // pixels
+
+  // The cycle.
+  bool started = false;        // between disini and disfin
+  bool live = false;           // a PLplot stream is drawing
+  std::string problem;         // why nothing is drawn ("" when it is)
+  std::string written_name;    // the file name used
+  bool messages_off = false;
+  QuietConsole quiet;
+  ScreenWindow window;
+  std::FILE* output = nullptr;           // the plot file while open
+  std::vector<unsigned char> raster;     // BMP: width x height x 3 bytes, red, green, blue
+  PageGeometry page;
+  double mm_per_point = 0.0;             // PLplot's millimetres per page point on this device
+  std::chrono::steady_clock::time_point last_flush;
+
+  // Page and axis settings (points).
+  double axis_x = 0.0, axis_y = 0.0;
+  double axis_length_x = 0.0, axis_length_y = 0.0;
+  double text_height = kDefaultTextHeight;
+  double name_height = kDefaultTextHeight;
+  std::string x_name, y_name;
+  double major_tick = 0.0, minor_tick = 0.0;
+  int x_ticks = 2, y_ticks = 2;
+  std::array<std::string, 4> title_lines;
+  int colour = kForeground;
+  double symbol_height = kDefaultSymbolHeight;
+  int line_style = 0;
+
+  // The axis system between graf and endgrf (user coordinates).
+  bool in_axes = false;
+  double x_lower = 0, x_upper = 1, x_first = 0, x_step = 1;
+  double y_lower = 0, y_upper = 1, y_first = 0, y_step = 1;
+
+  FrameRepeats repeats;
+
+  void reset_settings();
+};
+
+KitState& state();
+
+// True when drawing calls reach PLplot.
+bool can_draw();
+
+// World coordinates for drawing on the page in points (x to the right, y downwards from the top)...
+void use_page_points();
+// ... the same, with clipping at the device's edges rather than the page's ...
+void use_page_points_unclipped();
+// ... or in the user coordinates of the axis system, clipped at its frame.
+void use_user_coordinates();
+
+// Text in page points: the reference point (x, y) lies at half the height of capital letters;
+// justification 0 left, 0.5 centre, 1 right; upwards true writes along the page upwards.
+void page_text(double x, double y, const std::string& text, double text_height, double justification,
+               bool upwards);
+// An estimate of the width of text in points, for placing the axis names clear of the labels.
+double text_width(const std::string& text, double text_height);
+
+// A line in page points.
+void page_line(double x1, double y1, double x2, double y2);
+
+void set_colour(int index);
+
+// Width of every line the kit draws (points).
+double line_width_points();
+
+// The screen window shows what has been drawn.
+void show_on_screen(bool at_once);
+
+}  // namespace zorvant::kit::detail

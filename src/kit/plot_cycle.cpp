@@ -1,0 +1,205 @@
+#include "kit/plot_cycle.h"
+
+#include <X11/Xlib.h>
+#include <plplot/plplot.h>
+
+#include <array>
+
+#include "kit/bmp_file.h"
+#include "kit/export_file.h"
+#include "kit/kit_state.h"
+
+namespace zorvant::kit {
+
+using detail::Device;
+using detail::KitState;
+using detail::state;
+
+namespace {
+
+// Paper of the PDF and PostScript files: landscape A4 (1/72 inch).
+constexpr int kPaperWidth = 842;
+constexpr int kPaperHeight = 595;
+
+constexpr const char* kWindowTitle = "ZORVANT2";
+constexpr const char* kWaitingTitle = "ZORVANT2 - click the right mouse button in this window to go on";
+
+// The colour table by index (see detail::ColourIndex): red, green, blue.
+struct Rgb {
+  PLINT red, green, blue;
+};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr std::array<Rgb, 3> kBodyColours{{{255, 255, 0}, {0, 0, 255}, {0, 255, 0}}};  // yellow, blue, green
+
+// On paper black and white change places: white page, black lines and texts.
+void set_colour_table(bool paper) {
+  std::array<Rgb, 5> table{paper ? kWhite : kBlack, paper ? kBlack : kWhite, kBodyColours[0],
+                           kBodyColours[1], kBodyColours[2]};
+  std::array<PLINT, 5> red{}, green{}, blue{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    red[i] = table[i].red;
+    green[i] = table[i].green;
+    blue[i] = table[i].blue;
+  }
+  plscmap0n(static_cast<PLINT>(table.size()));
+  plscmap0(red.data(), green.data(), blue.data(), static_cast<PLINT>(table.size()));
+}
+
+// PLplot ends the process after a fatal error of its own; the console hears of it first.
+int report_fatal_plot_error(const char* message) {
+  state().quiet.end();
+  std::fprintf(stderr, " PLOTTING FAILED: %s\n", message != nullptr ? message : "");
+  std::fflush(stderr);
+  return 1;
+}
+
+// The structure xcairo expects with PLESC_DEVINIT to draw into a window of ours.
+struct XcairoDrawable {
+  Display* display;
+  Drawable drawable;
+};
+
+void start_stream(KitState& kit) {
+  plsexit(report_fatal_plot_error);
+  switch (kit.device) {
+    case Device::screen: {
+      plsdev("xcairo");
+      plsetopt("drvopt", "external_drawable=1,image_buffering=0");
+      set_colour_table(false);
+      plinit();
+      XcairoDrawable drawable{kit.window.display(), kit.window.window()};
+      pl_cmd(PLESC_DEVINIT, &drawable);
+      kit.page = fit_page(kit.width, kit.height);
+      break;
+    }
+    case Device::bmp:
+      kit.raster.assign(static_cast<std::size_t>(kit.width) * kit.height * 3, 0);
+      plsdev("memcairo");
+      plsmem(kit.width, kit.height, kit.raster.data());
+      set_colour_table(false);
+      plinit();
+      kit.page = fit_page(kit.width, kit.height);
+      break;
+    case Device::pdf:
+    case Device::ps:
+      plsdev(kit.device == Device::pdf ? "pdfcairo" : "pscairo");
+      plsfile(kit.output);
+      plspage(0.0, 0.0, kPaperWidth, kPaperHeight, 0, 0);
+      set_colour_table(true);
+      plinit();
+      kit.output = nullptr;  // PLplot owns and closes it now
+      kit.page = fit_page(kPaperWidth, kPaperHeight);
+      break;
+  }
+  pladv(0);
+  kit.live = true;
+  PLFLT xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  plgspa(&xmin, &xmax, &ymin, &ymax);
+  kit.mm_per_point = (xmax - xmin) / kit.page.device_width * kit.page.scale;
+  plwidth(detail::line_width_points() * kit.page.scale);
+  plcol0(detail::kForeground);
+  detail::use_page_points();
+}
+
+}  // namespace
+
+void metafl(const std::string& device) {
+  KitState& kit = state();
+  if (device == "CONS") kit.device = Device::screen;
+  else if (device == "BMP") kit.device = Device::bmp;
+  else if (device == "PDF") kit.device = Device::pdf;
+  else if (device == "PS") kit.device = Device::ps;
+}
+
+void setfil(const std::string& file_name) { state().file_name = file_name; }
+
+void winsiz(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  state().width = width;
+  state().height = height;
+}
+
+void disini() {
+  KitState& kit = state();
+  if (kit.started) disfin();
+  kit.started = true;
+  kit.live = false;
+  kit.problem.clear();
+  kit.written_name.clear();
+  kit.messages_off = false;
+  kit.reset_settings();
+  kit.quiet.begin();  // whatever the library and the display connection say on start-up
+
+  if (kit.device == Device::screen) {
+    kit.problem = kit.window.open(kit.width, kit.height, kWindowTitle);
+    if (!kit.problem.empty()) kit.problem = "NO PLOT WINDOW: " + kit.problem;
+  } else {
+    const NewFile file = create_new_file(kit.file_name);
+    if (file.file == nullptr) kit.problem = "CANNOT CREATE THE PLOT FILE " + kit.file_name;
+    kit.output = file.file;
+    kit.written_name = file.name;
+  }
+  if (kit.problem.empty()) start_stream(kit);
+  kit.quiet.end();
+}
+
+void errmod(const std::string& item, const std::string& mode) {
+  KitState& kit = state();
+  if (item != "ALL") return;
+  if (mode == "OFF") {
+    kit.messages_off = true;
+    if (kit.started) kit.quiet.begin();
+  } else if (mode == "ON") {
+    kit.messages_off = false;
+    kit.quiet.end();
+  }
+}
+
+void disfin() {
+  KitState& kit = state();
+  if (!kit.started) return;
+  kit.quiet.begin();
+  if (kit.live) {
+    switch (kit.device) {
+      case Device::screen:
+        if (!kit.window.gone()) {
+          plflush();
+          kit.window.set_title(kWaitingTitle);
+          kit.window.wait_for_dismissal([] { plflush(); });
+        }
+        plend();
+        kit.window.close();
+        break;
+      case Device::bmp: {
+        plend();  // copies the picture into the raster
+        const bool written = write_bmp(kit.output, kit.width, kit.height, kit.raster);
+        if (std::fclose(kit.output) != 0 || !written)
+          kit.problem = "CANNOT WRITE THE PLOT FILE " + kit.written_name;
+        kit.output = nullptr;
+        kit.raster.clear();
+        kit.raster.shrink_to_fit();
+        break;
+      }
+      case Device::pdf:
+      case Device::ps:
+        plend();  // completes and closes the file
+        break;
+    }
+  } else {
+    kit.window.close();
+    if (kit.output != nullptr) std::fclose(kit.output);
+    kit.output = nullptr;
+  }
+  kit.live = false;
+  kit.started = false;
+  kit.in_axes = false;
+  kit.repeats.forget();
+  kit.quiet.end();
+}
+
+const std::string& plot_problem() { return state().problem; }
+
+const std::string& plot_file_name() { return state().written_name; }
+
+}  // namespace zorvant::kit

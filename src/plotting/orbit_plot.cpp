@@ -1,0 +1,76 @@
+// The orbit plot: the path in the Earth-centred turning frame with the Sun and the Earth, on the
+// screen (drawn at once or grown point by point) or to a file.
+#include <algorithm>
+
+#include "kit/kit.h"
+#include "plotting/plot_device.h"
+#include "plotting/plot_page.h"
+#include "plotting/plots.h"
+
+namespace zorvant {
+
+namespace {
+
+constexpr int kScreenNameHeight = 26;   // points
+constexpr int kFileNameHeight = 30;     // points
+constexpr int kTicksBetweenLabels = 5;
+constexpr float kLabelStep = 1.0f;      // units of the frame
+constexpr int kMarkerHeight = 20;       // points: the Sun's and the Earth's discs
+constexpr int kPathSymbolHeight = 1;    // points
+constexpr int kFilledCircle = 21;
+constexpr float kSunX = -1.0f, kSunY = 0.0f, kEarthX = 0.0f, kEarthY = 0.0f;
+
+int points_held(const PlotData& plot) {
+  return std::max(0, std::min<int>(plot.npts, static_cast<int>(std::min(plot.x.size(), plot.y.size()))));
+}
+
+// One picture of the orbit with the path through the first count points.
+void orbit_frame(const PlotData& plot, const PlotWindow& window, int count) {
+  kit::color("WHITE");
+  kit::graf(window.x_min, window.x_max, window.x_first_label, kLabelStep,
+            window.y_min, window.y_max, window.y_first_label, kLabelStep);
+  kit::title();
+  kit::hsymbl(kMarkerHeight);
+  kit::color("YELLOW");
+  kit::rlsymb(kFilledCircle, kSunX, kSunY);
+  kit::color("BLUE");
+  kit::rlsymb(kFilledCircle, kEarthX, kEarthY);
+  kit::color("GREEN");
+  kit::lintyp(0);
+  kit::hsymbl(kPathSymbolHeight);
+  kit::curve(plot.x.data(), plot.y.data(), count);
+  kit::endgrf();
+}
+
+bool animated(char animation_answer) { return animation_answer != 'N' && animation_answer != 'n'; }
+
+}  // namespace
+
+void orbplot(const PlotData& plot, const PlotWindow& window, const std::string& astname,
+             char animation_answer) {
+  choose_screen();
+  kit::disini();
+  if (kit::plot_problem().empty()) {
+    set_up_plot_page(kScreenNameHeight, kTicksBetweenLabels, astname);
+    const int points = points_held(plot);
+    if (animated(animation_answer)) {
+      for (int count = 1; count <= std::max(points, 1); ++count) orbit_frame(plot, window, count);
+    } else {
+      orbit_frame(plot, window, points);
+    }
+  }
+  finish_plot();
+}
+
+void export_orbplot(ExportFormat format, const std::string& desig, const PlotData& plot,
+                    const PlotWindow& window, const std::string& astname) {
+  plotdev(format, desig);
+  kit::disini();
+  if (kit::plot_problem().empty()) {
+    set_up_plot_page(kFileNameHeight, kTicksBetweenLabels, astname);
+    orbit_frame(plot, window, points_held(plot));
+  }
+  finish_plot();
+}
+
+}  // namespace zorvant

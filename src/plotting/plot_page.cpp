@@ -1,0 +1,48 @@
+#include "plotting/plot_page.h"
+
+#include "dialogue/console_output.h"
+#include "kit/kit.h"
+
+namespace zorvant {
+
+namespace {
+
+constexpr int kWindowWidth = 800;         // pixels
+constexpr int kWindowHeight = 600;        // pixels
+constexpr int kAxisLeft = 400;            // points: lower left corner of the axis system
+constexpr int kAxisBottom = 1840;
+constexpr int kAxisLength = 1700;         // points, both axes: a square frame
+constexpr int kLabelHeight = 26;          // points
+constexpr int kMajorTick = 24;            // points
+constexpr int kMinorTick = 8;             // points
+constexpr int kTitleLine = 4;             // the lowest of the title lines
+
+}  // namespace
+
+void choose_screen() {
+  kit::metafl("CONS");
+  kit::winsiz(kWindowWidth, kWindowHeight);
+}
+
+void set_up_plot_page(int name_height, int ticks_between_labels, const std::string& astname) {
+  kit::errmod("ALL", "OFF");
+  kit::pagera();
+  kit::pagfll(0);
+  kit::paghdr("ZORVANT (", ")", 1, 1);
+  kit::axspos(kAxisLeft, kAxisBottom);
+  kit::axslen(kAxisLength, kAxisLength);
+  kit::height(kLabelHeight);
+  kit::hname(name_height);
+  kit::name("X (AU)", "X");
+  kit::name("Y (AU)", "Y");
+  kit::ticlen(kMajorTick, kMinorTick);
+  kit::ticks(ticks_between_labels, "XY");
+  kit::titlin(astname, kTitleLine);
+}
+
+void finish_plot() {
+  kit::disfin();
+  if (!kit::plot_problem().empty()) say(kit::plot_problem());
+}
+
+}  // namespace zorvant

@@ -1,0 +1,24 @@
+#include <cmath>
+
+#include "plotting/plots.h"
+
+namespace zorvant {
+
+namespace {
+constexpr float kTenths = 10.0f;  // the half-width is a whole number of tenths of the unit
+constexpr float kSunX = -1.0f;    // where the Sun stands in the Earth-centred frame
+}  // namespace
+
+PlotWindow plotlim(float xymax) {
+  PlotWindow window;
+  window.half_width = (std::trunc(kTenths * xymax) + 1.0f) / kTenths;
+  window.x_min = kSunX - window.half_width;
+  window.x_max = kSunX + window.half_width;
+  window.y_min = -window.half_width;
+  window.y_max = window.half_width;
+  window.x_first_label = std::trunc(window.x_min) + 0.0f;  // + 0 turns -0 into 0
+  window.y_first_label = std::trunc(window.y_min) + 0.0f;
+  return window;
+}
+
+}  // namespace zorvant
