@@ -41,7 +41,9 @@ TEST(ColumnNumber, ReadByColumn) {
   for (const auto& c : cases) {
     const auto value = column_number(c.line, c.first, c.last, c.decimals);
     EXPECT_EQ(value.has_value(), c.value.has_value()) << c.line;
-    if (value && c.value) EXPECT_DOUBLE_EQ(*value, *c.value) << c.line;
+    if (value && c.value) {
+      EXPECT_DOUBLE_EQ(*value, *c.value) << c.line;
+    }
   }
   EXPECT_FALSE(column_number(std::string_view("1\0" "2", 3), 1, 3, 0));  // a NUL is not a digit
 }

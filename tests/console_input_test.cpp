@@ -52,7 +52,9 @@ TEST(FreeNumber, FirstItemOfTheLine) {
   for (const auto& c : cases) {
     const ParsedNumber parsed = parse_free_number(c.line);
     EXPECT_EQ(parsed.kind, c.kind) << '"' << c.line << '"';
-    if (c.kind == NumberAnswer::number) EXPECT_EQ(parsed.value, c.value) << '"' << c.line << '"';
+    if (c.kind == NumberAnswer::number) {
+      EXPECT_EQ(parsed.value, c.value) << '"' << c.line << '"';
+    }
   }
 }
 
