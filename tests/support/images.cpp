@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
 
 namespace zorvant::testing {
 
@@ -62,9 +63,24 @@ Image read_bmp(const std::filesystem::path& file) {
 
 Image read_ppm(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  std::string magic;
+  // Header fields separated by white space, with comment lines ("# ...") anywhere between them.
+  auto field = [&in]() {
+    std::string word;
+    while (in >> word && word[0] == '#') {
+      std::string rest;
+      std::getline(in, rest);
+    }
+    return word;
+  };
+  const std::string magic = field();
   int width = 0, height = 0, maxval = 0;
-  in >> magic >> width >> height >> maxval;
+  try {
+    width = std::stoi(field());
+    height = std::stoi(field());
+    maxval = std::stoi(field());
+  } catch (...) {
+    return {};
+  }
   if (magic != "P6" || maxval != 255 || width <= 0 || height <= 0) return {};
   in.get();
   Image image;

@@ -1,0 +1,203 @@
+// Exports of the orbit plot and of the zoom, read back pixel by pixel: BMP directly, PDF through
+// pdftoppm and PostScript through ghostscript.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "dialogue/console_output.h"
+
+#include "kit/page_geometry.h"
+#include "plotting/plots.h"
+#include "support/images.h"
+#include "support/run_binary.h"
+
+namespace zorvant::testing {
+namespace {
+
+// The layout the plots use (page points) and the BMP raster (pixels).
+constexpr double kAxisLeft = 400.0, kAxisBottom = 1840.0, kAxisLength = 1700.0;
+constexpr int kBmpWidth = 1600, kBmpHeight = 1200;
+constexpr double kFileEarthRadius = 14.0;  // points: half of the zoom's Earth marker in files
+constexpr int kNear = 2;                   // pixels of slack for anti-aliasing
+constexpr int kRenderDpi = 100;            // resolution the PDF and PostScript files are rendered at
+const std::string kName = "      TEST ASTEROID         ";  // 28 characters
+
+// Works in a fresh folder, since exports go to the current directory.
+class InFolder {
+ public:
+  InFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(folder_.path()); }
+  ~InFolder() { std::filesystem::current_path(previous_); }
+  std::filesystem::path operator/(const std::string& name) const { return folder_ / name; }
+
+ private:
+  TempFolder folder_;
+  std::filesystem::path previous_;
+};
+
+// A path along y = 0.5 from x = -1.8 to -0.2, then down to (0.23, -0.3): extent 1.23, R = 1.3.
+PlotData sample_path() {
+  PlotData plot;
+  plot.x = {-1.8f, -0.2f, 0.23f};
+  plot.y = {0.5f, 0.5f, -0.3f};
+  plot.z = {0.0f, 0.0f, 0.0f};
+  plot.npts = 3;
+  plot.xymax = 1.23f;
+  return plot;
+}
+
+// A path crossing the zoom's window along y = 0.05.
+PlotData near_earth_path() {
+  PlotData plot;
+  plot.x = {-0.3f, 0.3f};
+  plot.y = {0.05f, 0.05f};
+  plot.z = {0.0f, 0.0f};
+  plot.npts = 2;
+  plot.xymax = 0.7f;
+  return plot;
+}
+
+// Pixel of a point given in user coordinates of an axis system from lower to upper on both axes.
+struct PixelMap {
+  kit::PageGeometry page = kit::fit_page(kBmpWidth, kBmpHeight);
+  double x_lower, x_upper, y_lower, y_upper;
+  int px(double x) const {
+    return static_cast<int>(page.offset_x + (kAxisLeft + (x - x_lower) / (x_upper - x_lower) * kAxisLength) * page.scale);
+  }
+  int py(double y) const {
+    return static_cast<int>(page.offset_y + (kAxisBottom - (y - y_lower) / (y_upper - y_lower) * kAxisLength) * page.scale);
+  }
+};
+
+TEST(BmpExport, TheBlackPageOfTheScreenWithFrameSunEarthAndPathAt1600By1200) {
+  InFolder here;
+  const PlotData plot = sample_path();
+  const PlotWindow window = plotlim(plot.xymax);
+  export_orbplot(ExportFormat::bmp, "K02A29A", plot, window, kName);
+  const Image image = read_bmp(here / "K02A29A.bmp");
+  ASSERT_EQ(image.width, kBmpWidth);
+  ASSERT_EQ(image.height, kBmpHeight);
+
+  const PixelMap map{kit::fit_page(kBmpWidth, kBmpHeight), window.x_min, window.x_max, window.y_min, window.y_max};
+  EXPECT_TRUE(is_black(image.at(0, 0)));
+  EXPECT_TRUE(is_black(image.at(map.px(-1.5), map.py(-0.8))));  // inside the frame, away from all
+  EXPECT_TRUE(is_yellow(image.at(map.px(-1.0), map.py(0.0))));
+  EXPECT_TRUE(is_blue(image.at(map.px(0.0), map.py(0.0))));
+  EXPECT_TRUE(colour_near(image, map.px(-1.5), map.py(0.5), kNear, is_green));
+  EXPECT_TRUE(colour_near(image, map.px(window.x_min), map.py(0.7), kNear, is_white));  // left side
+  EXPECT_TRUE(colour_near(image, map.px(-1.2), map.py(window.y_max), kNear, is_white));  // top side
+  // The header runs up the left edge of the page, left of the Y axis name.
+  int header = 0;
+  for (int y = 0; y < kBmpHeight; ++y)
+    for (int x = 0; x < map.px(window.x_min) / 4; ++x) header += is_white(image.at(x, y)) ? 1 : 0;
+  EXPECT_GT(header, 100);
+}
+
+TEST(BmpExport, OnePointDrawsFrameAndBodiesButNoPath) {
+  InFolder here;
+  PlotData plot = sample_path();
+  plot.npts = 1;
+  export_orbplot(ExportFormat::bmp, "K02A29A", plot, plotlim(plot.xymax), kName);
+  const Image image = read_bmp(here / "K02A29A.bmp");
+  ASSERT_FALSE(image.empty());
+  EXPECT_EQ(count_pixels(image, is_green), 0);
+  EXPECT_GT(count_pixels(image, is_yellow), 0);
+  EXPECT_GT(count_pixels(image, is_blue), 0);
+}
+
+TEST(BmpExport, TheZoomShowsTheEarthAsAnOpenCircleWithoutTheSun) {
+  InFolder here;
+  export_zoomplot(ExportFormat::bmp, "K02A29A", near_earth_path(), kName);
+  const Image image = read_bmp(here / "K02A29A.bmp");
+  ASSERT_EQ(image.width, kBmpWidth);
+  const PixelMap map{kit::fit_page(kBmpWidth, kBmpHeight), -0.15, 0.15, -0.15, 0.15};
+  const int centre_x = map.px(0.0), centre_y = map.py(0.0);
+  const int ring = static_cast<int>(kFileEarthRadius * map.page.scale);
+  EXPECT_TRUE(is_black(image.at(centre_x, centre_y)));
+  EXPECT_TRUE(colour_near(image, centre_x + ring, centre_y, kNear, is_blue));
+  EXPECT_TRUE(colour_near(image, centre_x, centre_y - ring, kNear, is_blue));
+  EXPECT_EQ(count_pixels(image, is_yellow), 0);
+  EXPECT_TRUE(colour_near(image, map.px(-0.12), map.py(0.05), kNear, is_green));
+  // Clipped at the frame: nothing of the path left of it.
+  for (int x = 0; x < map.px(-0.15) - kNear; ++x) EXPECT_FALSE(is_green(image.at(x, map.py(0.05))));
+}
+
+// A white page with the black frame and texts and the coloured bodies, whatever the orientation.
+void expect_paper_colours(const Image& image, bool with_sun) {
+  ASSERT_FALSE(image.empty());
+  const int all = image.width * image.height;
+  EXPECT_TRUE(is_white(image.at(0, 0)));
+  EXPECT_GT(count_pixels(image, is_white), all * 9 / 10);
+  EXPECT_GT(count_pixels(image, is_black), 1000);  // frame, ticks, labels, names, title, header
+  EXPECT_EQ(count_pixels(image, is_yellow) > 0, with_sun);
+  EXPECT_GT(count_pixels(image, is_blue), 0);
+  EXPECT_GT(count_pixels(image, is_green), 10);
+}
+
+TEST(PaperExports, PdfAndPostScriptHaveAWhitePageBlackLinesAndColouredBodies) {
+  if (run_command("command -v pdftoppm >/dev/null && command -v gs >/dev/null") != 0)
+    GTEST_SKIP() << "pdftoppm or ghostscript missing";
+  InFolder here;
+  const PlotData plot = sample_path();
+  const PlotWindow window = plotlim(plot.xymax);
+  export_orbplot(ExportFormat::pdf, "K02A29A", plot, window, kName);
+  export_orbplot(ExportFormat::ps, "K02A29A", plot, window, kName);
+  export_zoomplot(ExportFormat::pdf, "00433  ", near_earth_path(), kName);
+  const std::string dpi = std::to_string(kRenderDpi);
+  ASSERT_EQ(run_command("cd " + shell_quoted(here / "" ) + " && pdftoppm -r " + dpi +
+                        " -singlefile K02A29A.pdf pdf && pdftoppm -r " + dpi +
+                        " -singlefile '00433  .pdf' zoom && gs -q -dSAFER -dBATCH -dNOPAUSE"
+                        " -sDEVICE=ppmraw -r" + dpi + " -sOutputFile=ps.ppm K02A29A.ps"), 0);
+  {
+    SCOPED_TRACE("PDF");
+    expect_paper_colours(read_ppm(here / "pdf.ppm"), true);
+  }
+  {
+    SCOPED_TRACE("PostScript");
+    expect_paper_colours(read_ppm(here / "ps.ppm"), true);
+  }
+  {
+    SCOPED_TRACE("zoom PDF");
+    expect_paper_colours(read_ppm(here / "zoom.ppm"), false);
+  }
+}
+
+TEST(Exports, ASecondExportGoesToAVersionedNameAndLeavesTheFirst) {
+  InFolder here;
+  const PlotData plot = sample_path();
+  const PlotWindow window = plotlim(plot.xymax);
+  for (ExportFormat format : {ExportFormat::bmp, ExportFormat::pdf, ExportFormat::ps}) {
+    export_orbplot(format, "00433  ", plot, window, kName);
+  }
+  const std::string first_pdf = read_file(here / "00433  .pdf");
+  const std::string first_bmp = read_file(here / "00433  .bmp");
+  ASSERT_FALSE(first_pdf.empty());
+  ASSERT_FALSE(first_bmp.empty());
+  PlotData other = plot;
+  other.npts = 1;
+  export_orbplot(ExportFormat::bmp, "00433  ", other, window, kName);
+  export_orbplot(ExportFormat::pdf, "00433  ", other, window, kName);
+  export_zoomplot(ExportFormat::ps, "00433  ", other, kName);
+  export_zoomplot(ExportFormat::ps, "00433  ", other, kName);
+  EXPECT_EQ(read_file(here / "00433  .bmp"), first_bmp);
+  EXPECT_EQ(read_file(here / "00433  .pdf"), first_pdf);
+  EXPECT_NE(read_file(here / "00433  _1.bmp"), first_bmp);
+  for (const char* name : {"00433  .ps", "00433  _1.bmp", "00433  _1.pdf", "00433  _1.ps", "00433  _2.ps"})
+    EXPECT_TRUE(std::filesystem::exists(here / name)) << name;
+  EXPECT_FALSE(std::filesystem::exists(here / "00433  _2.bmp"));
+}
+
+TEST(Exports, AFileThatCannotBeCreatedGivesOneLineAndNoCrash) {
+  InFolder here;
+  std::ostringstream console;
+  set_console_out(&console);
+  export_orbplot(ExportFormat::pdf, "nodir/x", sample_path(), plotlim(1.23f), kName);
+  export_zoomplot(ExportFormat::bmp, "nodir/x", sample_path(), kName);
+  set_console_out(nullptr);
+  EXPECT_EQ(console.str(), " CANNOT CREATE THE PLOT FILE nodir/x.pdf\n"
+                           " CANNOT CREATE THE PLOT FILE nodir/x.bmp\n");
+}
+
+}  // namespace
+}  // namespace zorvant::testing
