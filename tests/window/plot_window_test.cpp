@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <signal.h>
 #include <sys/wait.h>
@@ -42,6 +43,7 @@ PlotData ring_path(int points) {
 class Drawing {
  public:
   explicit Drawing(const std::function<void()>& draw) {
+    std::fflush(nullptr);
     child_ = fork();
     if (child_ == 0) {
       draw();
