@@ -81,19 +81,23 @@ void set_up_asteroid_slot(double a, double e, double i_deg, double node_deg, dou
   rplan = 0.0;
 }
 
+LlevaGrid lleva_grid(double delta_days) {
+  if (!std::isfinite(delta_days)) return {0.0, 0.0};
+  const double steps = std::trunc(std::fabs(delta_days)) + kExtraLlevaSteps;
+  return {steps, (delta_days / kDaysPerYear) / steps};
+}
+
 // Drift-kick steps of the planets from reference_jd to the asteroid's epoch; see the header.
 void lleva(SlotVectors& pos, SlotVectors& vel, SlotValues& rhel, const SlotValues& epochs,
            double reference_jd) {
   const int npl = groups::unir.npl;
   const SlotValues& pmass = groups::pmass;
-  const double delta_days = epochs[npl + 1] - reference_jd;
   // An epoch that is not a finite number gives no steps: the planets stay at the table's epoch.
-  if (!std::isfinite(delta_days)) return;
-  const double steps = std::trunc(std::fabs(delta_days)) + kExtraLlevaSteps;
-  const double h = (delta_days / kDaysPerYear) / steps;
+  const LlevaGrid grid = lleva_grid(epochs[npl + 1] - reference_jd);
+  const double h = grid.h;
 
   Vec3 indirect[kMaxSlots + 1];
-  for (double step = 0.0; step < steps; step += 1.0) {
+  for (double step = 0.0; step < grid.steps; step += 1.0) {
     for (int i = 1; i <= npl; ++i) {
       const double a = semi_major_axis(rhel[i], vel[i], groups::cte.sun_gm + pmass[i]);
       double e = 0.0;

@@ -39,6 +39,15 @@ void set_up_asteroid_slot(double a, double e, double i_deg, double node_deg, dou
                           double mean_anomaly_deg, double epoch_jd, Vec3& position,
                           Vec3& velocity, double& rhel, double& pmass, double& rplan);
 
+// The step grid of lleva for an interval of delta_days (asteroid's epoch minus reference JD):
+// steps = N + 10 for N whole days in |delta_days|, h = (delta_days / 365.25) / steps in years,
+// negative backwards. An interval that is not a finite number gives no steps (steps = 0, h = 0).
+struct LlevaGrid {
+  double steps;  // a whole number, kept as a double
+  double h;      // years
+};
+LlevaGrid lleva_grid(double delta_days);
+
 // Brings slots 1..unir.npl from reference_jd to epochs(npl + 1) (Julian Days) in N + 10
 // drift-kick steps; updates pos (AU), vel (AU/yr) and rhel (AU) of the planets.
 void lleva(SlotVectors& pos, SlotVectors& vel, SlotValues& rhel, const SlotValues& epochs,
