@@ -56,18 +56,24 @@ void solkep(double e, double& M, double& E) {
   const double two_pi = groups::ddpi.two_pi;
   M = M - two_pi * std::trunc(M / two_pi);
   const double mean = M;
-  E = mean;
+  double iterate = mean;  // the caller's E receives every iterate; kept local until the end
+  bool converged = false;
   for (int k = 1;; ++k) {
-    const double old = E;
+    const double old = iterate;
     const double s = std::sin(old);
     const double c = std::cos(old);
     const double d1 = (old - e * s - mean) / (1.0 - e * c);
     const double d2 = d1 / (1.0 - e * s * d1);
-    E = ((old - d1) + (old - d2)) / 2.0;
-    const double change = std::fabs(E - old);
+    iterate = ((old - d1) + (old - d2)) / 2.0;
+    const double change = std::fabs(iterate - old);
     if (k > kSolkepMaxIterate) break;
-    if (change <= kSolkepTolerance) return;
+    if (change <= kSolkepTolerance) {
+      converged = true;
+      break;
+    }
   }
+  E = iterate;
+  if (converged) return;
   double x = 0.0;
   auto g = [e, mean](double v) { return v - e * std::sin(v) - mean; };
   if (bracket_scan(g, two_pi, x)) E = x;
@@ -75,10 +81,12 @@ void solkep(double e, double& M, double& E) {
 
 // es = e sin E0, ec = e cos E0 (start point); n: rad/yr; dt: years. Out: x = E - E0 (rad),
 // c and s the cosine and sine of the last evaluated point, fp = F' of the last iterate.
-void keprel(double es, double ec, double n, double dt, double& x, double& c, double& s,
-            double& fp) {
+void keprel(double es, double ec, double n, double dt, double& x_out, double& c_out,
+            double& s_out, double& fp_out) {
   const double two_pi = (std::atan(1.0) * 4.0) * 2.0;
   const double mean = n * dt;
+  // Worked on locals and written out once: the outputs are the caller's variables.
+  double x = 0.0, c = 0.0, s = 0.0, fp = fp_out;
 
   // Danby's quartic corrections; true when a correction of at most the tolerance was made.
   auto iterate = [&](double start) {
@@ -105,16 +113,22 @@ void keprel(double es, double ec, double n, double dt, double& x, double& c, dou
     c = std::cos(v);
     return v - ec * s + es * (1.0 - c) - mean;
   };
-
-  if (iterate(mean)) return;
-  double point = 0.0;
-  if (!bracket_scan(f_scan, two_pi, point)) {
+  auto solve = [&] {
+    if (iterate(mean)) return;
+    double point = 0.0;
+    if (!bracket_scan(f_scan, two_pi, point)) {
+      x = point;
+      return;
+    }
+    if (iterate(point)) return;
+    bracket_scan(f_scan, two_pi, point);
     x = point;
-    return;
-  }
-  if (iterate(point)) return;
-  bracket_scan(f_scan, two_pi, point);
-  x = point;
+  };
+  solve();
+  x_out = x;
+  c_out = c;
+  s_out = s;
+  fp_out = fp;
 }
 
 // Elliptic f and g drift of slot i; see the header for arguments.

@@ -97,6 +97,9 @@ void lleva(SlotVectors& pos, SlotVectors& vel, SlotValues& rhel, const SlotValue
   const double h = grid.h;
 
   Vec3 indirect[kMaxSlots + 1];
+  // pull[i][j] = -(x_i - x_j) / |x_i - x_j|^3, formed once per pair: the reversed pair gives
+  // exactly the negated difference and the same d^3, so pull[j][i] = -pull[i][j] to the last bit.
+  Vec3 pull[kMaxSlots + 1][kMaxSlots + 1];
   for (double step = 0.0; step < grid.steps; step += 1.0) {
     for (int i = 1; i <= npl; ++i) {
       const double a = semi_major_axis(rhel[i], vel[i], groups::cte.sun_gm + pmass[i]);
@@ -109,14 +112,20 @@ void lleva(SlotVectors& pos, SlotVectors& vel, SlotValues& rhel, const SlotValue
       indirect[j] = {-pos[j].x / r3, -pos[j].y / r3, -pos[j].z / r3};
     }
     for (int i = 1; i <= npl; ++i) {
+      for (int j = i + 1; j <= npl; ++j) {
+        const Vec3 d = pos[i] - pos[j];
+        const double d3 = std::pow(dot(d, d), kD3Exponent);
+        pull[i][j] = {-d.x / d3, -d.y / d3, -d.z / d3};
+        pull[j][i] = {-pull[i][j].x, -pull[i][j].y, -pull[i][j].z};
+      }
+    }
+    for (int i = 1; i <= npl; ++i) {
       Vec3 acc{};
       for (int j = 1; j <= npl; ++j) {
         if (j == i) continue;
-        const Vec3 d = pos[i] - pos[j];
-        const double d3 = std::pow(dot(d, d), kD3Exponent);
-        acc.x += pmass[j] * (-d.x / d3 + indirect[j].x);
-        acc.y += pmass[j] * (-d.y / d3 + indirect[j].y);
-        acc.z += pmass[j] * (-d.z / d3 + indirect[j].z);
+        acc.x += pmass[j] * (pull[i][j].x + indirect[j].x);
+        acc.y += pmass[j] * (pull[i][j].y + indirect[j].y);
+        acc.z += pmass[j] * (pull[i][j].z + indirect[j].z);
       }
       vel[i] += h * acc;
     }
