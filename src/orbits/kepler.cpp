@@ -48,41 +48,9 @@ bool bracket_scan(Function&& g, double two_pi, double& x) {
   return true;
 }
 
-}  // namespace
-
-// e: eccentricity (0 <= e < 1); M: mean anomaly, rad (in: any, out: reduced, sign kept);
-// E: eccentric anomaly, rad (out).
-void solkep(double e, double& M, double& E) {
-  const double two_pi = groups::ddpi.two_pi;
-  M = M - two_pi * std::trunc(M / two_pi);
-  const double mean = M;
-  double iterate = mean;  // the caller's E receives every iterate; kept local until the end
-  bool converged = false;
-  for (int k = 1;; ++k) {
-    const double old = iterate;
-    const double s = std::sin(old);
-    const double c = std::cos(old);
-    const double d1 = (old - e * s - mean) / (1.0 - e * c);
-    const double d2 = d1 / (1.0 - e * s * d1);
-    iterate = ((old - d1) + (old - d2)) / 2.0;
-    const double change = std::fabs(iterate - old);
-    if (k > kSolkepMaxIterate) break;
-    if (change <= kSolkepTolerance) {
-      converged = true;
-      break;
-    }
-  }
-  E = iterate;
-  if (converged) return;
-  double x = 0.0;
-  auto g = [e, mean](double v) { return v - e * std::sin(v) - mean; };
-  if (bracket_scan(g, two_pi, x)) E = x;
-}
-
-// es = e sin E0, ec = e cos E0 (start point); n: rad/yr; dt: years. Out: x = E - E0 (rad),
-// c and s the cosine and sine of the last evaluated point, fp = F' of the last iterate.
-void keprel(double es, double ec, double n, double dt, double& x_out, double& c_out,
-            double& s_out, double& fp_out) {
+// keprel's work, inline so that the drift of movrel does not pay for a call.
+inline void solve_kepler_difference(double es, double ec, double n, double dt, double& x_out,
+                                    double& c_out, double& s_out, double& fp_out) {
   const double two_pi = (std::atan(1.0) * 4.0) * 2.0;
   const double mean = n * dt;
   // Worked on locals and written out once: the outputs are the caller's variables.
@@ -129,6 +97,44 @@ void keprel(double es, double ec, double n, double dt, double& x_out, double& c_
   c_out = c;
   s_out = s;
   fp_out = fp;
+}
+
+}  // namespace
+
+// e: eccentricity (0 <= e < 1); M: mean anomaly, rad (in: any, out: reduced, sign kept);
+// E: eccentric anomaly, rad (out).
+void solkep(double e, double& M, double& E) {
+  const double two_pi = groups::ddpi.two_pi;
+  M = M - two_pi * std::trunc(M / two_pi);
+  const double mean = M;
+  double iterate = mean;  // the caller's E receives every iterate; kept local until the end
+  bool converged = false;
+  for (int k = 1;; ++k) {
+    const double old = iterate;
+    const double s = std::sin(old);
+    const double c = std::cos(old);
+    const double d1 = (old - e * s - mean) / (1.0 - e * c);
+    const double d2 = d1 / (1.0 - e * s * d1);
+    iterate = ((old - d1) + (old - d2)) / 2.0;
+    const double change = std::fabs(iterate - old);
+    if (k > kSolkepMaxIterate) break;
+    if (change <= kSolkepTolerance) {
+      converged = true;
+      break;
+    }
+  }
+  E = iterate;
+  if (converged) return;
+  double x = 0.0;
+  auto g = [e, mean](double v) { return v - e * std::sin(v) - mean; };
+  if (bracket_scan(g, two_pi, x)) E = x;
+}
+
+// es = e sin E0, ec = e cos E0 (start point); n: rad/yr; dt: years. Out: x = E - E0 (rad),
+// c and s the cosine and sine of the last evaluated point, fp = F' of the last iterate.
+void keprel(double es, double ec, double n, double dt, double& x, double& c, double& s,
+            double& fp) {
+  solve_kepler_difference(es, ec, n, dt, x, c, s, fp);
 }
 
 // Elliptic f and g drift of slot i; see the header for arguments.
@@ -208,7 +214,7 @@ void movrel(double gm, double dt, Vec3& x, Vec3& v, double& r, double& e, double
   }
 
   double dx = 0.0, c = 0.0, s = 0.0, fp = 0.0;
-  keprel(es, ec, n, dt, dx, c, s, fp);
+  solve_kepler_difference(es, ec, n, dt, dx, c, s, fp);
   const double f = (a / r) * (c - 1.0) + 1.0;
   const double g = (s - dx) / n + dt;
   const double fdot = -(a * n * s) / (r * fp);
