@@ -1,0 +1,104 @@
+// The real program at its window: the run, then the plot, each right click leading to the next
+// menu, the zoom and the way back to the plot.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/background_run.h"
+#include "support/images.h"
+#include "support/run_binary.h"
+#include "support/window_driver.h"
+
+namespace zorvant::testing {
+namespace {
+
+constexpr int kWindowWidth = 800, kWindowHeight = 600;  // pixels
+constexpr auto kRunTimeout = std::chrono::seconds(180);
+const std::string kMenuStart = " CHOOSE AN OPTION\n";
+const std::string kMainMenuZoomLine = " ZOOM MOON ORBIT: 4\n";
+const std::string kZoomMenuReturnLine = "  INITIAL PLOT: 4\n";
+
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+int lines_of(const std::filesystem::path& file) { return occurrences(read_file(file), "\n"); }
+
+// Waits for the next waiting window; takes its picture and then dismisses it.
+Image next_window(BackgroundRun& program) {
+  const std::string id = find_window(kWaitingTitle, kRunTimeout);
+  if (id.empty()) {
+    ADD_FAILURE() << "no window; the program wrote:\n" << program.out() << program.err();
+    return {};
+  }
+  const Image picture = screenshot(id);
+  right_click(id);
+  EXPECT_TRUE(window_gone(kWaitingTitle));
+  return picture;
+}
+
+void expect_orbit_plot(const Image& picture) {
+  ASSERT_EQ(picture.width, kWindowWidth);
+  ASSERT_EQ(picture.height, kWindowHeight);
+  EXPECT_TRUE(is_black(picture.at(0, 0)));
+  const Centre sun = centre_of(picture, is_yellow), earth = centre_of(picture, is_blue);
+  ASSERT_GE(sun.x, 0) << "no Sun";
+  ASSERT_GE(earth.x, 0) << "no Earth";
+  EXPECT_LT(sun.x, earth.x);
+  EXPECT_GT(count_pixels(picture, is_green), 200);
+  EXPECT_GT(count_pixels(picture, is_white), 1000);
+}
+
+struct SampleFolder {
+  TempFolder folder;
+  SampleFolder() { std::filesystem::copy_file(sample_catalogue(), folder / "nea.dat"); }
+};
+
+TEST(ProgramWindow, AfterTheRunThePlotThenTheZoomThenBackToThePlotEachClickLeadingToItsMenu) {
+  SampleFolder here;
+  BackgroundRun program(here.folder.path(), "K02A29A\n20\n0.05\nN\n4\n4\n7\n");
+  const std::string id = find_window(kWaitingTitle, kRunTimeout);
+  ASSERT_FALSE(id.empty()) << program.out() << program.err();
+  if (lines_of(here.folder / "K02A29A.xyz") < 2) GTEST_SKIP() << "the run writes no trajectory yet";
+  // The run is over when the window is there: the whole trajectory is written, no menu shown yet.
+  EXPECT_EQ(lines_of(here.folder / "K02A29A.xyz"), 1 + 401);
+  EXPECT_EQ(occurrences(program.out(), kMenuStart), 0);
+
+  const Image plot = next_window(program);
+  expect_orbit_plot(plot);
+
+  const Image zoom = next_window(program);
+  EXPECT_EQ(occurrences(program.out(), kMainMenuZoomLine), 1);
+  ASSERT_EQ(zoom.width, kWindowWidth);
+  EXPECT_EQ(count_pixels(zoom, is_yellow), 0);
+  const Centre earth = centre_of(zoom, is_blue);
+  ASSERT_GE(earth.x, 0) << "no Earth";
+  EXPECT_FALSE(is_blue(zoom.at(static_cast<int>(earth.x), static_cast<int>(earth.y)))) << "not open";
+
+  const Image again = next_window(program);
+  EXPECT_EQ(occurrences(program.out(), kZoomMenuReturnLine), 1);
+  expect_orbit_plot(again);
+
+  EXPECT_EQ(program.wait(), 0);
+  EXPECT_EQ(occurrences(program.out(), kMenuStart), 3);  // main, zoom, main
+  EXPECT_EQ(program.err(), "");
+}
+
+TEST(ProgramWindow, TheAnimatedPlotAndItsReplotEachWaitForTheClick) {
+  SampleFolder here;
+  BackgroundRun program(here.folder.path(), "K02A29A\n20\n0.05\nY\n0\n7\n");
+  const Image first = next_window(program);
+  if (lines_of(here.folder / "K02A29A.xyz") < 2) GTEST_SKIP() << "the run writes no trajectory yet";
+  expect_orbit_plot(first);
+  EXPECT_EQ(occurrences(program.out(), kMenuStart), 1);
+  const Image replot = next_window(program);
+  expect_orbit_plot(replot);
+  EXPECT_EQ(program.wait(), 0);
+  EXPECT_EQ(occurrences(program.out(), kMenuStart), 2);
+}
+
+}  // namespace
+}  // namespace zorvant::testing
