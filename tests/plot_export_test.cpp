@@ -106,6 +106,25 @@ TEST(BmpExport, OnePointDrawsFrameAndBodiesButNoPath) {
   EXPECT_GT(count_pixels(image, is_blue), 0);
 }
 
+TEST(BmpExport, MarkersAndPathAreClippedAtTheFrame) {
+  InFolder here;
+  PlotData plot;  // extent 0.5: the frame ends at x = -0.4, left of the Earth
+  plot.x = {-1.2f, 0.5f};
+  plot.y = {0.3f, 0.3f};
+  plot.z = {0.0f, 0.0f};
+  plot.npts = 2;
+  plot.xymax = 0.5f;
+  const PlotWindow window = plotlim(plot.xymax);
+  export_orbplot(ExportFormat::bmp, "K02A29A", plot, window, kName);
+  const Image image = read_bmp(here / "K02A29A.bmp");
+  ASSERT_EQ(image.width, kBmpWidth);
+  const PixelMap map{kit::fit_page(kBmpWidth, kBmpHeight), window.x_min, window.x_max, window.y_min, window.y_max};
+  EXPECT_EQ(count_pixels(image, is_blue), 0);
+  EXPECT_TRUE(is_yellow(image.at(map.px(-1.0), map.py(0.0))));
+  EXPECT_TRUE(colour_near(image, map.px(-0.8), map.py(0.3), kNear, is_green));
+  for (int x = map.px(window.x_max) + kNear; x < kBmpWidth; ++x) EXPECT_FALSE(is_green(image.at(x, map.py(0.3))));
+}
+
 TEST(BmpExport, TheZoomShowsTheEarthAsAnOpenCircleWithoutTheSun) {
   InFolder here;
   export_zoomplot(ExportFormat::bmp, "K02A29A", near_earth_path(), kName);

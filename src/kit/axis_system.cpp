@@ -218,7 +218,7 @@ void endgrf() {
   if (!kit.in_axes) return;
   kit.in_axes = false;
   kit.repeats.end_frame();
-  detail::show_on_screen(false);
+  detail::show_on_screen();
 }
 
 }  // namespace zorvant::kit

@@ -15,8 +15,6 @@ constexpr double kCapitalHeightPerFontSize = 0.73;
 constexpr double kCharacterWidthPerHeight = 0.85;
 // Line width of every line the kit draws (points): a pixel on the 800-pixel window.
 constexpr double kLineWidth = 3.7;
-// Shortest time between two updates of the window during an animation.
-constexpr auto kShortestFlushInterval = std::chrono::milliseconds(0);
 
 // PLplot reads '#' as the start of a text escape; a doubled one is a plain '#'. Bytes that are not
 // part of well-formed UTF-8 become '?', since the text renderer accepts only UTF-8.
@@ -124,14 +122,10 @@ void set_colour(int index) {
 
 double line_width_points() { return kLineWidth; }
 
-void show_on_screen(bool at_once) {
+void show_on_screen() {
   KitState& kit = state();
   if (kit.device != Device::screen || !can_draw()) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (at_once || now - kit.last_flush >= kShortestFlushInterval) {
-    plflush();
-    kit.last_flush = now;
-  }
+  plflush();
   kit.window.handle_pending([] { plflush(); });
 }
 

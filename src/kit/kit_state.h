@@ -2,7 +2,6 @@
 // Inside our plotting kit: the state of the current plot cycle and the few helpers that talk to
 // PLplot. Only the kit's own sources include this header.
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -44,7 +43,6 @@ struct KitState {
   std::vector<unsigned char> raster;     // BMP: width x height x 3 bytes, red, green, blue
   PageGeometry page;
   double mm_per_point = 0.0;             // PLplot's millimetres per page point on this device
-  std::chrono::steady_clock::time_point last_flush;
 
   // Page and axis settings (points).
   double axis_x = 0.0, axis_y = 0.0;
@@ -96,7 +94,7 @@ void set_colour(int index);
 // Width of every line the kit draws (points).
 double line_width_points();
 
-// The screen window shows what has been drawn.
-void show_on_screen(bool at_once);
+// The screen window shows what has been drawn, and its pending events are handled.
+void show_on_screen();
 
 }  // namespace zorvant::kit::detail

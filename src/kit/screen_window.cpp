@@ -68,6 +68,9 @@ std::string ScreenWindow::open(int width, int height, const std::string& title) 
   close();
   const char* name = std::getenv("DISPLAY");
   if (name == nullptr || *name == '\0') return "DISPLAY IS NOT SET";
+  // The connection is made on a helper thread, which may outlive a timed-out attempt.
+  static const bool threads_ready = XInitThreads() != 0;
+  (void)threads_ready;
   XSetErrorHandler(ignore_protocol_error);
   XSetIOErrorHandler(note_lost_connection);
   display_ = connect_with_timeout();
