@@ -1,12 +1,10 @@
 #include "support/background_run.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <stdexcept>
+#include <cstdlib>
 #include <thread>
 
 namespace zorvant::testing {
@@ -15,21 +13,8 @@ BackgroundRun::BackgroundRun(const std::filesystem::path& folder, const std::str
   write_file(io_ / "stdin", input);
   const std::string in_name = (io_ / "stdin").string(), out_name = (io_ / "stdout").string(),
                     err_name = (io_ / "stderr").string();
-  std::fflush(nullptr);
-  child_ = fork();
-  if (child_ < 0) throw std::runtime_error("fork failed");
-  if (child_ == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(127);
-    const int in = open(in_name.c_str(), O_RDONLY);
-    const int out = open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(err_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    execl(ZORVANT2_BINARY, "zorvant2", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const char* display = std::getenv("DISPLAY");
+  child_ = start_zorvant2(folder, in_name, out_name, err_name, display != nullptr ? display : "");
 }
 
 BackgroundRun::~BackgroundRun() {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -42,6 +43,30 @@ void write_file(const std::filesystem::path& file, const std::string& text) {
   out << text;
 }
 
+int start_zorvant2(const std::filesystem::path& folder, const std::string& in_file,
+                   const std::string& out_file, const std::string& err_file,
+                   const std::string& display, const std::vector<std::string>& extra) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    const int in = open(in_file.c_str(), O_RDONLY);
+    const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    if (display.empty()) unsetenv("DISPLAY");
+    else setenv("DISPLAY", display.c_str(), 1);
+    for (const auto& assignment : extra) putenv(const_cast<char*>(assignment.c_str()));
+    execl(ZORVANT2_BINARY, "zorvant2", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return child;
+}
+
 BinaryRun run_zorvant2(const std::filesystem::path& folder, const std::string& input,
                        std::chrono::seconds time_limit, const std::string& display,
                        const std::vector<std::string>& extra) {
@@ -53,23 +78,7 @@ BinaryRun run_zorvant2(const std::filesystem::path& folder, const std::string& i
   const std::string err_name = (io / "stderr").string();
   const std::string in_name = (io / "stdin").string();
 
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(127);
-    const int in = open(in_name.c_str(), O_RDONLY);
-    const int out = open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(err_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    if (display.empty()) unsetenv("DISPLAY");
-    else setenv("DISPLAY", display.c_str(), 1);
-    for (const auto& assignment : extra) putenv(const_cast<char*>(assignment.c_str()));
-    execl(ZORVANT2_BINARY, "zorvant2", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t child = start_zorvant2(folder, in_name, out_name, err_name, display, extra);
 
   BinaryRun run;
   const auto deadline = std::chrono::steady_clock::now() + time_limit;

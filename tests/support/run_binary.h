@@ -28,6 +28,12 @@ struct BinaryRun {
   bool timed_out = false;   // killed after the time limit
 };
 
+// Starts zorvant2 in folder with standard input read from in_file and standard output and error
+// written to out_file and err_file; the environment as for run_zorvant2. Returns its process id.
+int start_zorvant2(const std::filesystem::path& folder, const std::string& in_file,
+                   const std::string& out_file, const std::string& err_file,
+                   const std::string& display, const std::vector<std::string>& extra = {});
+
 // Runs zorvant2 in folder with input as its whole standard input. The environment is the test's,
 // without DISPLAY unless display is given, plus extra ("NAME=value" entries).
 BinaryRun run_zorvant2(const std::filesystem::path& folder, const std::string& input,
