@@ -12,6 +12,7 @@
 #include "plotting/plots.h"
 #include "support/images.h"
 #include "support/run_binary.h"
+#include "support/sample_paths.h"
 
 namespace zorvant::testing {
 namespace {
@@ -48,15 +49,7 @@ PlotData sample_path() {
 }
 
 // A path crossing the zoom's window along y = 0.05.
-PlotData near_earth_path() {
-  PlotData plot;
-  plot.x = {-0.3f, 0.3f};
-  plot.y = {0.05f, 0.05f};
-  plot.z = {0.0f, 0.0f};
-  plot.npts = 2;
-  plot.xymax = 0.7f;
-  return plot;
-}
+PlotData near_earth_path() { return straight_path(-0.3f, 0.05f, 0.3f, 0.05f); }
 
 // Pixel of a point given in user coordinates of an axis system from lower to upper on both axes.
 struct PixelMap {
@@ -108,12 +101,8 @@ TEST(BmpExport, OnePointDrawsFrameAndBodiesButNoPath) {
 
 TEST(BmpExport, MarkersAndPathAreClippedAtTheFrame) {
   InFolder here;
-  PlotData plot;  // extent 0.5: the frame ends at x = -0.4, left of the Earth
-  plot.x = {-1.2f, 0.5f};
-  plot.y = {0.3f, 0.3f};
-  plot.z = {0.0f, 0.0f};
-  plot.npts = 2;
-  plot.xymax = 0.5f;
+  PlotData plot = straight_path(-1.2f, 0.3f, 0.5f, 0.3f);
+  plot.xymax = 0.5f;  // as if the path stayed inside: the frame ends at x = -0.4, left of the Earth
   const PlotWindow window = plotlim(plot.xymax);
   export_orbplot(ExportFormat::bmp, "K02A29A", plot, window, kName);
   const Image image = read_bmp(here / "K02A29A.bmp");

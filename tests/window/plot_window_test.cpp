@@ -13,6 +13,7 @@
 
 #include "plotting/plots.h"
 #include "support/images.h"
+#include "support/sample_paths.h"
 #include "support/window_driver.h"
 
 namespace zorvant::testing {
@@ -148,12 +149,7 @@ TEST(PlotWindow, TheLastFrameOfTheAnimationIsTheStaticPicture) {
 }
 
 TEST(PlotWindow, TheZoomDrawsTheEarthAsAnOpenCircleAndNoSun) {
-  PlotData plot;
-  plot.x = {-0.3f, 0.3f};
-  plot.y = {0.05f, 0.05f};
-  plot.z = {0.0f, 0.0f};
-  plot.npts = 2;
-  plot.xymax = 0.7f;
+  const PlotData plot = straight_path(-0.3f, 0.05f, 0.3f, 0.05f);
   Drawing drawing([&] { zoomplot(plot, kName); });
   std::string id;
   const Image picture = waiting_picture(id);
