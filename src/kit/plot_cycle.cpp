@@ -49,8 +49,8 @@ void set_colour_table(bool paper) {
 // PLplot ends the process after a fatal error of its own; the console hears of it first.
 int report_fatal_plot_error(const char* message) {
   state().quiet.end();
-  std::fprintf(stderr, " PLOTTING FAILED: %s\n", message != nullptr ? message : "");
-  std::fflush(stderr);
+  std::fprintf(stdout, " PLOTTING FAILED: %s\n", message != nullptr ? message : "");
+  std::fflush(stdout);
   return 1;
 }
 
