@@ -131,6 +131,37 @@ TEST(BmpExport, TheZoomShowsTheEarthAsAnOpenCircleWithoutTheSun) {
   for (int x = 0; x < map.px(-0.15) - kNear; ++x) EXPECT_FALSE(is_green(image.at(x, map.py(0.05))));
 }
 
+TEST(BmpExport, TheTitleIsCentredWithoutItsTrailingBlanksAndABlankNameDrawsNone) {
+  constexpr double kTitleTop = 40.0, kTitleBottom = 130.0;  // points: the band above the frame
+  constexpr double kFrameCentre = kAxisLeft + 0.5 * kAxisLength;
+  const kit::PageGeometry page = kit::fit_page(kBmpWidth, kBmpHeight);
+  struct Case {
+    std::string name;
+    bool drawn;
+  };
+  const Case cases[] = {{"WXYZ" + std::string(24, ' '), true}, {std::string(28, ' '), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("'" + c.name + "'");
+    InFolder here;
+    export_orbplot(ExportFormat::bmp, "K02A29A", sample_path(), plotlim(1.23f), c.name);
+    const Image image = read_bmp(here / "K02A29A.bmp");
+    ASSERT_EQ(image.width, kBmpWidth);
+    double sum_x = 0.0;
+    int count = 0;
+    for (int y = static_cast<int>(page.offset_y + kTitleTop * page.scale);
+         y < static_cast<int>(page.offset_y + kTitleBottom * page.scale); ++y)
+      for (int x = static_cast<int>(kAxisLeft * page.scale); x < static_cast<int>((kAxisLeft + kAxisLength) * page.scale); ++x)
+        if (is_white(image.at(x, y))) {
+          sum_x += x;
+          ++count;
+        }
+    EXPECT_EQ(count > 0, c.drawn);
+    if (count > 0) {
+      EXPECT_NEAR(sum_x / count, page.offset_x + kFrameCentre * page.scale, 10.0);
+    }
+  }
+}
+
 // A white page with the black frame and texts and the coloured bodies, whatever the orientation.
 void expect_paper_colours(const Image& image, bool with_sun) {
   ASSERT_FALSE(image.empty());
