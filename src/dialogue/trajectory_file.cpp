@@ -1,0 +1,161 @@
+#include "dialogue/trajectory_file.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+#include "dialogue/console_output.h"
+#include "integration/fixed_width_fields.h"
+#include "integration/model.h"
+
+namespace zorvant {
+namespace {
+
+constexpr int kFieldWidth = 14;     // columns of every record field
+constexpr int kJdDecimals = 3;      // decimals of the Julian Day
+constexpr int kSignificant = 6;     // significant digits of X, Y, Z and DELTA
+constexpr int kValuesPerRecord = 5; // JD, X, Y, Z, DELTA
+
+void report(const char* what, const std::string& name, int error) {
+  say(std::string(what) + " \"" + name + "\": " + (error ? std::strerror(error) : "unknown error"));
+}
+
+// Single precision of a read value; beyond the float range the value becomes infinite.
+float single_precision(double value) {
+  if (value > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (value < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(value);
+}
+
+bool is_separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r'; }
+
+// A number in free form, also with a signed exponent that has no letter before it ("0.1-100").
+bool parse_number(const std::string& token, double& value) {
+  const char* begin = token.c_str();
+  char* end = nullptr;
+  value = std::strtod(begin, &end);
+  if (end == begin) return false;
+  if (*end == '\0') return true;
+  if ((*end == '+' || *end == '-') && end[1] != '\0') {
+    char* exponent_end = nullptr;
+    const long exponent = std::strtol(end, &exponent_end, 10);
+    if (*exponent_end != '\0') return false;
+    value = std::strtod((std::string(begin, static_cast<const char*>(end)) + "e" + std::to_string(exponent)).c_str(), nullptr);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+EarthFramePlace earth_frame_place(const Vec3& earth, double earth_rhel, const Vec3& asteroid) {
+  const double dx = (asteroid.x - earth.x) / earth_rhel;
+  const double dy = (asteroid.y - earth.y) / earth_rhel;
+  const double dz = (asteroid.z - earth.z) / earth_rhel;
+  const double cosine = earth.x / earth_rhel;
+  const double sine = earth.y / earth_rhel;
+  EarthFramePlace place;
+  place.x = cosine * dx + sine * dy;
+  place.y = cosine * dy - sine * dx;
+  place.z = dz;
+  place.delta = std::sqrt(dx * dx + dy * dy + dz * dz);
+  return place;
+}
+
+std::string trajectory_record(double jd, double x, double y, double z, double delta) {
+  return fixed_field(jd, kFieldWidth, kJdDecimals) + exponent_field(x, kFieldWidth, kSignificant) +
+         exponent_field(y, kFieldWidth, kSignificant) + exponent_field(z, kFieldWidth, kSignificant) +
+         exponent_field(delta, kFieldWidth, kSignificant);
+}
+
+TrajectoryFile::~TrajectoryFile() { close(); }
+
+bool TrajectoryFile::create(const std::string& name) {
+  close();
+  name_ = name;
+  failure_reported_ = false;
+  file_ = std::fopen(name.c_str(), "w");
+  if (!file_) {
+    report("CANNOT CREATE THE TRAJECTORY FILE", name, errno);
+    return false;
+  }
+  errno = 0;
+  if (std::fputs(kTrajectoryHeader, file_) < 0 || std::fputc('\n', file_) < 0 ||
+      std::fflush(file_) != 0) {
+    report("CANNOT CREATE THE TRAJECTORY FILE", name, errno);
+    std::fclose(file_);
+    file_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void TrajectoryFile::write_record(double t, const Vec3& earth, double earth_rhel,
+                                  const Vec3& asteroid) {
+  if (!file_) return;
+  const double jd = groups::julito.epoch_jd + kDaysPerYear * t;
+  const EarthFramePlace place = earth_frame_place(earth, earth_rhel, asteroid);
+  const std::string line = trajectory_record(jd, place.x, place.y, place.z, place.delta) + "\n";
+  std::fputs(line.c_str(), file_);
+  check_write();
+}
+
+void TrajectoryFile::check_write() {
+  if (failure_reported_ || !std::ferror(file_)) return;
+  failure_reported_ = true;
+  report("CANNOT WRITE THE TRAJECTORY FILE", name_, errno);
+}
+
+void TrajectoryFile::close() {
+  if (!file_) return;
+  errno = 0;
+  const bool flushed = std::fflush(file_) == 0;
+  check_write();
+  if (std::fclose(file_) != 0 || !flushed) {
+    if (!failure_reported_) report("CANNOT WRITE THE TRAJECTORY FILE", name_, errno);
+    failure_reported_ = true;
+  }
+  file_ = nullptr;
+}
+
+bool read_trajectory(const std::string& name, PlotData& plot) {
+  plot = PlotData{};
+  std::ifstream in(name);
+  if (!in) {
+    report("CANNOT READ THE TRAJECTORY FILE", name, errno);
+    return false;
+  }
+  std::string line;
+  std::getline(in, line);  // the header
+  double values[kValuesPerRecord];
+  int have = 0;
+  while (plot.npts < kPlotCapacity && std::getline(in, line)) {
+    std::size_t at = 0;
+    while (have < kValuesPerRecord) {
+      while (at < line.size() && is_separator(line[at])) ++at;
+      if (at >= line.size()) break;
+      std::size_t end = at;
+      while (end < line.size() && !is_separator(line[end])) ++end;
+      if (!parse_number(line.substr(at, end - at), values[have])) return true;  // not a number: stop
+      ++have;
+      at = end;
+    }
+    if (have < kValuesPerRecord) continue;  // the record goes on in the next line
+    have = 0;                               // the rest of this line is dropped
+    const float x = single_precision(values[1]);
+    const float y = single_precision(values[2]);
+    const float z = single_precision(values[3]);
+    plot.x.push_back(x);
+    plot.y.push_back(y);
+    plot.z.push_back(z);
+    ++plot.npts;
+    if (std::fabs(1.0f + x) > plot.xymax) plot.xymax = std::fabs(1.0f + x);
+    if (std::fabs(y) > plot.xymax) plot.xymax = std::fabs(y);
+  }
+  return true;
+}
+
+}  // namespace zorvant
