@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <limits>
 
@@ -18,10 +17,6 @@ constexpr int kFieldWidth = 14;     // columns of every record field
 constexpr int kJdDecimals = 3;      // decimals of the Julian Day
 constexpr int kSignificant = 6;     // significant digits of X, Y, Z and DELTA
 constexpr int kValuesPerRecord = 5; // JD, X, Y, Z, DELTA
-
-void report(const char* what, const std::string& name, int error) {
-  say(std::string(what) + " \"" + name + "\": " + (error ? std::strerror(error) : "unknown error"));
-}
 
 // Single precision of a read value; beyond the float range the value becomes infinite.
 float single_precision(double value) {
@@ -71,61 +66,22 @@ std::string trajectory_record(double jd, double x, double y, double z, double de
          exponent_field(delta, kFieldWidth, kSignificant);
 }
 
-TrajectoryFile::~TrajectoryFile() { close(); }
-
 bool TrajectoryFile::create(const std::string& name) {
-  close();
-  name_ = name;
-  failure_reported_ = false;
-  file_ = std::fopen(name.c_str(), "w");
-  if (!file_) {
-    report("CANNOT CREATE THE TRAJECTORY FILE", name, errno);
-    return false;
-  }
-  errno = 0;
-  if (std::fputs(kTrajectoryHeader, file_) < 0 || std::fputc('\n', file_) < 0 ||
-      std::fflush(file_) != 0) {
-    report("CANNOT CREATE THE TRAJECTORY FILE", name, errno);
-    std::fclose(file_);
-    file_ = nullptr;
-    return false;
-  }
-  return true;
+  return file_.open(name, "w", std::string(kTrajectoryHeader) + "\n", "CREATE");
 }
 
 void TrajectoryFile::write_record(double t, const Vec3& earth, double earth_rhel,
                                   const Vec3& asteroid) {
-  if (!file_) return;
   const double jd = groups::julito.epoch_jd + kDaysPerYear * t;
   const EarthFramePlace place = earth_frame_place(earth, earth_rhel, asteroid);
-  const std::string line = trajectory_record(jd, place.x, place.y, place.z, place.delta) + "\n";
-  std::fputs(line.c_str(), file_);
-  check_write();
-}
-
-void TrajectoryFile::check_write() {
-  if (failure_reported_ || !std::ferror(file_)) return;
-  failure_reported_ = true;
-  report("CANNOT WRITE THE TRAJECTORY FILE", name_, errno);
-}
-
-void TrajectoryFile::close() {
-  if (!file_) return;
-  errno = 0;
-  const bool flushed = std::fflush(file_) == 0;
-  check_write();
-  if (std::fclose(file_) != 0 || !flushed) {
-    if (!failure_reported_) report("CANNOT WRITE THE TRAJECTORY FILE", name_, errno);
-    failure_reported_ = true;
-  }
-  file_ = nullptr;
+  file_.put(trajectory_record(jd, place.x, place.y, place.z, place.delta) + "\n");
 }
 
 bool read_trajectory(const std::string& name, PlotData& plot) {
   plot = PlotData{};
   std::ifstream in(name);
   if (!in) {
-    report("CANNOT READ THE TRAJECTORY FILE", name, errno);
+    report_file_failure("CANNOT READ THE TRAJECTORY FILE", name, errno);
     return false;
   }
   std::string line;

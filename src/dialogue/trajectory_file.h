@@ -2,10 +2,10 @@
 // The trajectory file: a header line and one 70-column record per output step, holding the Julian Day
 // and the asteroid's place in the frame centred on the Earth that turns with it, in units of the
 // Earth's distance from the Sun (the Earth at the origin, the Sun at X = -1, Y = 0).
-#include <cstdio>
 #include <string>
 
 #include "dialogue/plot_data.h"
+#include "integration/output_text_file.h"
 #include "orbits/vec3.h"
 
 namespace zorvant {
@@ -30,10 +30,6 @@ std::string trajectory_record(double jd, double x, double y, double z, double de
 
 class TrajectoryFile {
  public:
-  TrajectoryFile() = default;
-  ~TrajectoryFile();
-  TrajectoryFile(const TrajectoryFile&) = delete;
-  TrajectoryFile& operator=(const TrajectoryFile&) = delete;
 
   // Creates the file or empties it, writes the header and makes sure it reached the file.
   // On failure writes one console line naming the file and returns false.
@@ -43,13 +39,10 @@ class TrajectoryFile {
   // that fails is reported on the console; later ones are not.
   void write_record(double t, const Vec3& earth, double earth_rhel, const Vec3& asteroid);
   // Closes the file, reporting a failure of the last writes if none has been reported yet.
-  void close();
+  void close() { file_.close(); }
 
  private:
-  void check_write();
-  std::FILE* file_ = nullptr;
-  std::string name_;
-  bool failure_reported_ = false;
+  OutputTextFile file_{"TRAJECTORY FILE"};
 };
 
 // Reads the trajectory file back: five numbers a record in free form (continuing over line ends,
