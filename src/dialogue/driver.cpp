@@ -1,7 +1,158 @@
 #include "dialogue/driver.h"
 
-namespace zorvant {
+#include <cmath>
+#include <ostream>
+#include <string>
 
-int run_driver() { return 0; }
+#include "dialogue/asteroid_question.h"
+#include "dialogue/banner.h"
+#include "dialogue/console_input.h"
+#include "dialogue/console_output.h"
+#include "dialogue/file_names.h"
+#include "integration/model.h"
+#include "integration/run.h"
+#include "plotting/plots.h"
+
+namespace zorvant {
+namespace {
+
+constexpr double kSpanLimit = 1000.0;  // spans of this magnitude or more are refused, Julian years
+
+// Menu choices; every other whole number ends the program.
+enum Choice { replot = 0, save_bmp = 1, save_pdf = 2, save_ps = 3, switch_view = 4, new_span = 5,
+              new_asteroid = 6 };
+
+// Where the dialogue goes next.
+enum class Step { asteroid, span, full_plot, main_menu, zoom, zoom_menu, end };
+
+// The run state, overwritten by every new choice or run.
+struct Session {
+  Astelem asteroid;
+  double span_years = 0.0;           // T, Julian years
+  double requested_step_years = 0.0; // output step as typed, Julian years
+  char animation_answer = ' ';       // 'N' or 'n': static plot
+  PlotData plot;
+  PlotWindow window;
+};
+
+void write_main_menu() {
+  for (const char* line : {"CHOOSE AN OPTION", "         REPLOT: 0", "    SAVE AS BMP: 1",
+                           "    SAVE AS PDF: 2", "    SAVE AS  PS: 3", "ZOOM MOON ORBIT: 4",
+                           "  NEW TIME SPAN: 5", "        NEW NEA: 6", "           QUIT: 7"})
+    say(line);
+}
+
+void write_zoom_menu() {
+  for (const char* line : {"CHOOSE AN OPTION", "       REPLOT: 0", "  SAVE AS BMP: 1",
+                           "  SAVE AS PDF: 2", "  SAVE AS  PS: 3", " INITIAL PLOT: 4",
+                           "NEW TIME SPAN: 5", "      NEW NEA: 6", "         QUIT: 7"})
+    say(line);
+}
+
+// The menu's whole-number answer; values beyond 0..6 all mean quit.
+int ask_choice(void (*menu)()) {
+  const double answer = ask_whole_number(menu);
+  constexpr double kFirst = replot, kLast = new_asteroid;
+  return answer >= kFirst && answer <= kLast ? static_cast<int>(answer) : -1;
+}
+
+void ask_span(Session& s) {
+  for (;;) {
+    s.span_years = ask_number([] { say("TIME SPAN TO PLOT (-1000 < T < 1000)?"); });
+    if (std::fabs(s.span_years) < kSpanLimit) return;
+    say("TOO MUCH TIME! (MANY POINTS TO PLOT)");
+  }
+}
+
+void ask_step_and_animation(Session& s) {
+  s.requested_step_years = ask_number([] { say("OUTPUT TIMESTEP (TRY FROM 0.01 TO 0.1 YRS ...) ?"); });
+  ConsoleLine()
+      .text("ANIMATED PLOT (Y OR N, ANIMATION")
+      .text(" COULD TAKE SEVERAL MINUTES...) ?")
+      .write();
+  s.animation_answer = read_leading_characters(1)[0];
+}
+
+// The run with its files; false when a file could not be made (the span is then asked again).
+bool run(Session& s) {
+  RunRequest request;
+  request.asteroid = s.asteroid;
+  request.span_years = s.span_years;
+  request.requested_step_years = s.requested_step_years;
+  request.xyz_name = file_name(file_name_field(s.asteroid.desig, ".xyz"));
+  groups::archi.clo_name = file_name_field(s.asteroid.desig, ".clo");
+  request.clo_name = file_name(groups::archi.clo_name);
+  if (!make_run(request, s.plot)) return false;
+  s.window = plotlim(s.plot.xymax);
+  return true;
+}
+
+Step after_main_menu(Session& s) {
+  switch (const int choice = ask_choice(write_main_menu)) {
+    case replot: return Step::full_plot;
+    case save_bmp: case save_pdf: case save_ps:
+      export_orbplot(static_cast<ExportFormat>(choice), s.asteroid.desig, s.plot, s.window,
+                     s.asteroid.astname);
+      return Step::main_menu;
+    case switch_view: return Step::zoom;
+    case new_span: return Step::span;
+    case new_asteroid: return Step::asteroid;
+    default: return Step::end;
+  }
+}
+
+Step after_zoom_menu(Session& s) {
+  switch (const int choice = ask_choice(write_zoom_menu)) {
+    case replot: return Step::zoom;
+    case save_bmp: case save_pdf: case save_ps:
+      export_zoomplot(static_cast<ExportFormat>(choice), s.asteroid.desig, s.plot,
+                      s.asteroid.astname);
+      return Step::zoom_menu;
+    case switch_view: return Step::full_plot;
+    case new_span: return Step::span;
+    case new_asteroid: return Step::asteroid;
+    default: return Step::end;
+  }
+}
+
+}  // namespace
+
+int run_driver() {
+  Session s;
+  try {
+    write_banner();
+    Step step = Step::asteroid;
+    while (step != Step::end) {
+      switch (step) {
+        case Step::asteroid:
+          ask_asteroid(s.asteroid);
+          ConsoleLine().text("T=0 CORRESPONDS TO JD=").number(s.asteroid.epoch).write();
+          say("TIME IS IN JULIAN YEARS (365.25 DAYS)");
+          step = Step::span;
+          break;
+        case Step::span:
+          ask_span(s);
+          ask_step_and_animation(s);
+          step = run(s) ? Step::full_plot : Step::span;
+          break;
+        case Step::full_plot:
+          orbplot(s.plot, s.window, s.asteroid.astname, s.animation_answer);
+          step = Step::main_menu;
+          break;
+        case Step::main_menu: step = after_main_menu(s); break;
+        case Step::zoom:
+          zoomplot(s.plot, s.asteroid.astname);
+          step = Step::zoom_menu;
+          break;
+        case Step::zoom_menu: step = after_zoom_menu(s); break;
+        case Step::end: break;
+      }
+    }
+  } catch (const ConsoleInputEnded&) {
+    // The console input has ended: nothing more can be asked, so the program ends normally.
+  }
+  console_out().flush();
+  return 0;
+}
 
 }  // namespace zorvant

@@ -1,0 +1,54 @@
+#include "dialogue/asteroid_question.h"
+
+#include "dialogue/catalogue.h"
+#include "dialogue/console_input.h"
+#include "dialogue/console_output.h"
+#include "integration/model.h"
+#include "kit/upstr.h"
+
+namespace zorvant {
+namespace {
+
+const std::string kHandEntryAnswer = "1" + std::string(kDesigWidth - 1, ' ');
+
+double ask(const char* prompt) {
+  return ask_number([prompt] { say(prompt); });
+}
+
+}  // namespace
+
+void enter_elements_by_hand(Astelem& asteroid) {
+  asteroid.a = ask("a?");
+  do {
+    asteroid.e = ask("e?");
+  } while (!(asteroid.e >= 0.0 && asteroid.e < 1.0));
+  asteroid.i = ask("i?");
+  asteroid.node = ask("long node?");
+  asteroid.peri = ask("arg perh?");
+  asteroid.M = ask("mean anomaly?");
+  for (;;) {
+    asteroid.epoch = ask("epoch?");
+    if (asteroid.epoch >= kEarliestEpoch && asteroid.epoch <= kLatestEpoch) break;
+    say("SORRY, I DON'T LIKE THAT EPOCH");
+  }
+  groups::julito.epoch_jd = asteroid.epoch;
+  say("NAME?");
+  asteroid.astname = read_name(kNameWidth);
+  asteroid.desig = asteroid.astname.substr(0, kDesigWidth);
+}
+
+void ask_asteroid(Astelem& asteroid) {
+  for (;;) {
+    asteroid.a = kNoAsteroidYet;
+    say("NEA NAME (for example 00433, K02A29A) OR");
+    say("TYPE 1 TO INTRODUCE ELEMENTS BY HAND");
+    std::string desig = read_leading_characters(kDesigWidth);
+    upstr(desig);
+    if (desig == kHandEntryAnswer) enter_elements_by_hand(asteroid);
+    else search_catalogue(desig, asteroid);
+    if (asteroid.a >= 0.0) return;
+    say("I did not find that NEA, try again...");
+  }
+}
+
+}  // namespace zorvant

@@ -1,0 +1,18 @@
+#pragma once
+// The asteroid question: a packed designation looked up in the catalogue, or elements typed by hand.
+#include "dialogue/astelem.h"
+
+namespace zorvant {
+
+// Asks until an asteroid is obtained and fills asteroid (its epoch also into groups::julito).
+// Throws ConsoleInputEnded when the console input ends.
+void ask_asteroid(Astelem& asteroid);
+
+// The hand entry: a, e, i, node, peri, M, the epoch and the name, each with its own prompt.
+// e is asked again until 0 <= e < 1, the epoch until it lies within kEarliestEpoch..kLatestEpoch.
+void enter_elements_by_hand(Astelem& asteroid);
+
+constexpr double kEarliestEpoch = 2400000.0;  // earliest epoch typed by hand, Julian Date
+constexpr double kLatestEpoch = 2480000.0;    // latest epoch typed by hand, Julian Date
+
+}  // namespace zorvant

@@ -1,0 +1,138 @@
+#include "dialogue/console_input.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "dialogue/console_output.h"
+
+namespace zorvant {
+namespace {
+
+std::istream* console_stream = &std::cin;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool ends_item(char c) { return is_blank(c) || c == ',' || c == '/'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_all_blank(std::string_view line) {
+  for (char c : line)
+    if (!is_blank(c)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<double> parse_number_token(std::string_view token) {
+  // Check the form first, writing it with a plain exponent letter for strtod.
+  std::string plain;
+  std::size_t at = 0;
+  if (at < token.size() && (token[at] == '+' || token[at] == '-')) plain += token[at++];
+  int digits = 0;
+  bool point = false;
+  for (; at < token.size(); ++at) {
+    const char c = token[at];
+    if (is_digit(c)) ++digits;
+    else if (c == '.' && !point) point = true;
+    else break;
+    plain += c;
+  }
+  if (digits == 0) return std::nullopt;
+  if (at < token.size()) {
+    const char letter = token[at];
+    if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return std::nullopt;
+    plain += 'e';
+    ++at;
+    if (at < token.size() && (token[at] == '+' || token[at] == '-')) plain += token[at++];
+    int exponent_digits = 0;
+    for (; at < token.size() && is_digit(token[at]); ++at, ++exponent_digits) plain += token[at];
+    if (exponent_digits == 0 || at != token.size()) return std::nullopt;
+  }
+  const double value = std::strtod(plain.c_str(), nullptr);
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+ParsedNumber parse_free_number(std::string_view line) {
+  std::size_t start = 0;
+  while (start < line.size() && is_blank(line[start])) ++start;
+  if (start == line.size()) return {};
+  std::size_t end = start;
+  while (end < line.size() && !ends_item(line[end])) ++end;
+  const auto value = parse_number_token(line.substr(start, end - start));
+  if (!value) return {NumberAnswer::not_a_number, 0.0};
+  return {NumberAnswer::number, *value};
+}
+
+std::string parse_free_name(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size() && is_blank(line[at])) ++at;
+  if (at == line.size()) return "";
+  const char quote = line[at];
+  std::string name;
+  if (quote == '\'' || quote == '"') {
+    for (++at; at < line.size(); ++at) {
+      if (line[at] == quote) {
+        if (at + 1 < line.size() && line[at + 1] == quote) ++at;  // doubled: one quote
+        else break;
+      }
+      name += line[at];
+    }
+    return name;
+  }
+  while (at < line.size() && !ends_item(line[at])) name += line[at++];
+  return name;
+}
+
+std::string fit_to_width(std::string_view text, std::size_t width) {
+  std::string field(text.substr(0, width));
+  field.resize(width, ' ');
+  return field;
+}
+
+void set_console_in(std::istream* in) { console_stream = in ? in : &std::cin; }
+
+std::string read_console_line() {
+  console_out().flush();
+  std::string line;
+  if (!std::getline(*console_stream, line)) throw ConsoleInputEnded{};
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+double ask_number(const std::function<void()>& prompt) {
+  prompt();
+  for (;;) {
+    const ParsedNumber answer = parse_free_number(read_console_line());
+    if (answer.kind == NumberAnswer::number) return answer.value;
+    if (answer.kind == NumberAnswer::not_a_number) {
+      say("PLEASE TYPE A NUMBER");
+      prompt();
+    }
+  }
+}
+
+double ask_whole_number(const std::function<void()>& prompt) {
+  prompt();
+  for (;;) {
+    const ParsedNumber answer = parse_free_number(read_console_line());
+    if (answer.kind == NumberAnswer::number && answer.value == std::trunc(answer.value))
+      return answer.value;
+    if (answer.kind != NumberAnswer::empty) {
+      say("PLEASE TYPE A WHOLE NUMBER");
+      prompt();
+    }
+  }
+}
+
+std::string read_leading_characters(std::size_t width) {
+  return fit_to_width(read_console_line(), width);
+}
+
+std::string read_name(std::size_t width) {
+  for (;;) {
+    const std::string line = read_console_line();
+    if (!is_all_blank(line)) return fit_to_width(parse_free_name(line), width);
+  }
+}
+
+}  // namespace zorvant

@@ -1,0 +1,54 @@
+#include "orbits/julian_day.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvant {
+namespace {
+
+struct PackedDateCase {
+  const char* packed;  // century letter, two year digits, month and day characters
+  std::int32_t day_number;
+  double epoch_jd;     // Julian Day at 0 h, days
+};
+
+TEST(Pacjd, PackedDatesGiveTheirDayNumbers) {
+  const PackedDateCase cases[] = {
+      {"J9611", 83, 2450083.5},       // 1996 January 1
+      {"J998A", 1400, 2451400.5},     // 1999 August 10, the planet table's epoch
+      {"K0011", 1544, 2451544.5},     // 2000 January 1
+      {"K002T", 1603, 2451603.5},     // 2000 February 29 (leap year)
+      {"J002T", -34921, 2415079.5},   // 1900 February 29, which 1900 lacks: March 1
+      {"K0431", 3065, 2453065.5},     // 2004 March 1
+      {"K043A", 3074, 2453074.5},     // 2004 March 10
+      {"K07CV", 4465, 2454465.5},     // 2007 December 31
+      {"I0031", -71445, 2378555.5},   // 1800 March 1
+      {"K0010", 1543, 2451543.5},     // day character zero: 1999 December 31
+      {"K0001", 1513, 2451513.5},     // month character zero: 1999 December 1
+      {"K1972", 8666, 2458666.5},     // 2019 July 2, the catalogue's epoch
+  };
+  for (const auto& c : cases) {
+    const char century = c.packed[0];
+    const std::int32_t year = (c.packed[1] - '0') * 10 + (c.packed[2] - '0');
+    std::int32_t day_number = 12345;
+    pacjd(century, year, c.packed[3], c.packed[4], day_number);
+    EXPECT_EQ(day_number, c.day_number) << c.packed;
+    EXPECT_EQ(day_number + kDayNumberToJulianDay, c.epoch_jd) << c.packed;
+  }
+}
+
+TEST(Pacjd, UnknownCharactersCountZero) {
+  std::int32_t unknown_century = 0, bare_year = 0;
+  pacjd('X', 19, '7', '2', unknown_century);
+  pacjd('\0', 19, '7', '2', bare_year);
+  EXPECT_EQ(unknown_century, bare_year);  // both the year 19 of our era
+  std::int32_t lower_case_day = 0, day_zero = 0;
+  pacjd('K', 0, '1', 'a', lower_case_day);
+  pacjd('K', 0, '1', '0', day_zero);
+  EXPECT_EQ(lower_case_day, day_zero);
+  std::int32_t day_w = 0;
+  pacjd('K', 0, '1', 'W', day_w);  // past V (31): unknown
+  EXPECT_EQ(day_w, day_zero);
+}
+
+}  // namespace
+}  // namespace zorvant
