@@ -24,6 +24,8 @@ void fyg(SlotVectors& pos, SlotVectors& vel, double dt, double& r, double a, dou
 // One two-body drift by dt years about a centre of GM gm with body parameter gmb (AU^3/yr^2).
 // x: position, AU; v: velocity, AU/yr; r: |x| on entry, the new distance on exit; e, q: eccentricity
 // and perihelion distance, AU (out); flag: 0 moved, 1 hyperbolic (nothing written).
+// Orbits within 1e-6 of parabolic (and an exactly parabolic state, 1/a = 0) drift through elem
+// and ephem1, so they leave on an exact parabola.
 void movrel(double gm, double dt, Vec3& x, Vec3& v, double& r, double& e, double& q, int& flag,
             double gmb);
 

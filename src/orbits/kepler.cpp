@@ -1,0 +1,229 @@
+#include "orbits/kepler.h"
+
+#include <cmath>
+
+#include "orbits/elements.h"
+
+namespace zorvant {
+namespace {
+
+constexpr int kSolkepMaxIterate = 20;        // the 21st iterate goes to the scan untested
+constexpr double kSolkepTolerance = 1e-14;   // rad, change of E between iterates
+constexpr int kKeprelMaxTest = 5;            // the 6th correction goes to the scan untested
+constexpr double kKeprelTolerance = 1e-14;   // rad, size of the last correction
+constexpr int kScanLevels = 3;
+constexpr double kScanDivisors[kScanLevels] = {10.0, 100.0, 1000.0};  // grid steps 2 pi / divisor
+constexpr int kScanMaxAdvances = 100;        // per level
+constexpr double kFygMaxEccentricity = 0.99;  // fyg refuses orbits above this
+constexpr double kNearParabolic = 1e-6;      // |e - 1| below this: drift through the elements
+
+// Bracketing scan for a root of g on the grid that starts at -two_pi: three levels of 100
+// advances at most, each finer level starting from the left end of the previous bracket.
+// Returns true with x at the right end of the last bracket; false, with x at the last position
+// reached, when a level finds no sign change. A product g(x_new) g(previous) that is not > 0
+// (not a number included) counts as a bracket, so a NaN function ends the scan at once.
+template <class Function>
+bool bracket_scan(Function&& g, double two_pi, double& x) {
+  x = -two_pi;
+  double right = x;
+  for (int level = 0; level < kScanLevels; ++level) {
+    const double step = two_pi / kScanDivisors[level];
+    double g_previous = g(x);
+    bool bracketed = false;
+    for (int advance = 1; advance <= kScanMaxAdvances; ++advance) {
+      const double x_new = x + step;
+      const double g_new = g(x_new);
+      if (g_new * g_previous > 0.0) {
+        x = x_new;
+        g_previous = g_new;
+        continue;
+      }
+      bracketed = true;
+      right = x_new;
+      break;
+    }
+    if (!bracketed) return false;  // x is the last position reached
+  }
+  x = right;
+  return true;
+}
+
+// keprel's work, inline so that the drift of movrel does not pay for a call.
+inline void solve_kepler_difference(double es, double ec, double n, double dt, double& x_out,
+                                    double& c_out, double& s_out, double& fp_out) {
+  const double two_pi = (std::atan(1.0) * 4.0) * 2.0;
+  const double mean = n * dt;
+  // Worked on locals and written out once: the outputs are the caller's variables.
+  double x = 0.0, c = 0.0, s = 0.0, fp = fp_out;
+
+  // Danby's quartic corrections; true when a correction of at most the tolerance was made.
+  auto iterate = [&](double start) {
+    x = start;
+    for (int k = 1;; ++k) {
+      s = std::sin(x);
+      c = std::cos(x);
+      const double f = x - ec * s + es * (1.0 - c) - mean;
+      fp = 1.0 - ec * c + es * s;
+      const double fpp = ec * s + es * c;
+      const double fppp = ec * c - es * s;
+      const double d1 = -f / fp;
+      const double d2 = -f / (fp + d1 * fpp / 2.0);
+      const double d3 = -f / (fp + d2 * fpp / 2.0 + d2 * d2 * fppp / 6.0);
+      x = x + d3;
+      if (k > kKeprelMaxTest) return false;
+      if (std::fabs(d3) <= kKeprelTolerance) return true;
+    }
+  };
+  // The scan writes x, s and c at every point it evaluates.
+  auto f_scan = [&](double v) {
+    x = v;
+    s = std::sin(v);
+    c = std::cos(v);
+    return v - ec * s + es * (1.0 - c) - mean;
+  };
+  auto solve = [&] {
+    if (iterate(mean)) return;
+    double point = 0.0;
+    if (!bracket_scan(f_scan, two_pi, point)) {
+      x = point;
+      return;
+    }
+    if (iterate(point)) return;
+    bracket_scan(f_scan, two_pi, point);
+    x = point;
+  };
+  solve();
+  x_out = x;
+  c_out = c;
+  s_out = s;
+  fp_out = fp;
+}
+
+}  // namespace
+
+// e: eccentricity (0 <= e < 1); M: mean anomaly, rad (in: any, out: reduced, sign kept);
+// E: eccentric anomaly, rad (out).
+void solkep(double e, double& M, double& E) {
+  const double two_pi = groups::ddpi.two_pi;
+  M = M - two_pi * std::trunc(M / two_pi);
+  const double mean = M;
+  double iterate = mean;  // the caller's E receives every iterate; kept local until the end
+  bool converged = false;
+  for (int k = 1;; ++k) {
+    const double old = iterate;
+    const double s = std::sin(old);
+    const double c = std::cos(old);
+    const double d1 = (old - e * s - mean) / (1.0 - e * c);
+    const double d2 = d1 / (1.0 - e * s * d1);
+    iterate = ((old - d1) + (old - d2)) / 2.0;
+    const double change = std::fabs(iterate - old);
+    if (k > kSolkepMaxIterate) break;
+    if (change <= kSolkepTolerance) {
+      converged = true;
+      break;
+    }
+  }
+  E = iterate;
+  if (converged) return;
+  double x = 0.0;
+  auto g = [e, mean](double v) { return v - e * std::sin(v) - mean; };
+  if (bracket_scan(g, two_pi, x)) E = x;
+}
+
+// es = e sin E0, ec = e cos E0 (start point); n: rad/yr; dt: years. Out: x = E - E0 (rad),
+// c and s the cosine and sine of the last evaluated point, fp = F' of the last iterate.
+void keprel(double es, double ec, double n, double dt, double& x, double& c, double& s,
+            double& fp) {
+  solve_kepler_difference(es, ec, n, dt, x, c, s, fp);
+}
+
+// Elliptic f and g drift of slot i; see the header for arguments.
+void fyg(SlotVectors& pos, SlotVectors& vel, double dt, double& r, double a, double& e, int i,
+         int& flag, const SlotValues& pmass) {
+  flag = 0;
+  const Vec3 x = pos[i];
+  const Vec3 v = vel[i];
+  const double mu = groups::cte.sun_gm + pmass[i];
+  const double w = std::sqrt(mu * a);
+  const double ec = 1.0 - r / a;
+  const double es = dot(x, v) / w;
+  e = std::sqrt(es * es + ec * ec);
+  if (e > kFygMaxEccentricity) {
+    flag = 1;
+    return;
+  }
+  const double e0 = std::atan2(es, ec);
+  const double n = w / (a * a);
+  double mean = e0 - es + n * dt;
+  double ecc_anomaly = 0.0;
+  solkep(e, mean, ecc_anomaly);
+  const double s = std::sin(ecc_anomaly);
+  const double c = std::cos(ecc_anomaly);
+
+  double f, g, fdot;
+  Vec3 new_x;
+  double new_r;
+  if (e != 0.0) {
+    f = a * ((c - e) * ec + s * es) / (e * r);
+    g = ((ec - e * e) * s - (c - e) * es) / (e * n);
+    new_x = f * x + g * v;
+    new_r = norm(new_x);
+    fdot = -w * (s * ec - c * es) / (e * r * new_r);
+  } else {
+    // Exactly circular: E0 = 0, so E itself is the change of eccentric anomaly and the
+    // difference forms of f, g and f' avoid the division by e.
+    f = 1.0 - (a / r) * (1.0 - c);
+    g = dt - (ecc_anomaly - s) / n;
+    new_x = f * x + g * v;
+    new_r = norm(new_x);
+    fdot = -w * s / (r * new_r);
+  }
+  const double gdot = (1.0 + g * fdot) / f;
+  pos[i] = new_x;
+  vel[i] = fdot * x + gdot * v;
+  r = new_r;
+}
+
+// One two-body drift; see the header for arguments.
+void movrel(double gm, double dt, Vec3& x, Vec3& v, double& r, double& e, double& q, int& flag,
+            double gmb) {
+  flag = 0;
+  const double mu = gm + gmb;
+  const double a = 1.0 / (2.0 / r - dot(v, v) / mu);
+  if (a < 0.0) {
+    flag = 1;
+    return;
+  }
+  // An exactly parabolic state (2/r = v^2/mu) gives an infinite a, from which e cannot be
+  // formed; it takes the near-parabolic path like its neighbours.
+  const bool exactly_parabolic = std::isinf(a);
+  const double n = std::sqrt(mu / (a * a * a));
+  const double es = dot(x, v) / (n * (a * a));
+  const double ec = 1.0 - r / a;
+  e = std::sqrt(es * es + ec * ec);
+  q = (1.0 - e) * a;
+
+  if (exactly_parabolic || std::fabs(e - 1.0) < kNearParabolic) {
+    double i = 0.0, node = 0.0, peri = 0.0, tp = 0.0;
+    const Vec3 x0 = x;
+    const Vec3 v0 = v;
+    elem(gm, 0.0, x0, v0, q, e, i, node, peri, tp, gmb);
+    ephem1(gm, q, e, i, node, peri, tp, dt, x, v, gmb);
+    r = norm(x);
+    return;
+  }
+
+  double dx = 0.0, c = 0.0, s = 0.0, fp = 0.0;
+  solve_kepler_difference(es, ec, n, dt, dx, c, s, fp);
+  const double f = (a / r) * (c - 1.0) + 1.0;
+  const double g = (s - dx) / n + dt;
+  const double fdot = -(a * n * s) / (r * fp);
+  const double gdot = (c - 1.0) / fp + 1.0;
+  const Vec3 old_x = x;
+  const Vec3 old_v = v;
+  x = f * old_x + g * old_v;
+  v = fdot * old_x + gdot * old_v;
+  r = norm(x);
+}
+
+}  // namespace zorvant

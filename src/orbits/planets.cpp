@@ -1,0 +1,177 @@
+#include "orbits/planets.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "orbits/elements.h"
+#include "orbits/kepler.h"
+
+namespace zorvant {
+namespace {
+
+// Heliocentric ecliptic osculating elements at JD 2451400.5; the Earth row holds the
+// Earth-Moon system.
+constexpr PlanetRow kPlanetTable[kPlanetCount] = {
+    {"Mercury", 0.38709897, 0.205622188, 7.0050053, 48.3307302, 29.1239378, 303.4539666,
+     1.66013679e-07, 2440.0},
+    {"Venus", 0.72333793, 0.006771606, 3.3945712, 76.6821802, 54.8201213, 178.9704486,
+     2.44783833e-06, 6052.0},
+    {"Earth", 0.99998836, 0.016736826, 0.0001213, 27.6464539, 75.3942093, 215.0034486,
+     3.04043264e-06, 6371.0},
+    {"Mars", 1.52367503, 0.093290001, 1.849892, 49.5616397, 286.5090192, 303.6562023,
+     3.22715144e-07, 3390.0},
+    {"Jupiter", 5.20399661, 0.048719684, 1.3046775, 100.4829904, 275.0927233, 6.8013147,
+     0.000954791938, 69911.0},
+    {"Saturn", 9.58195033, 0.055272778, 2.4852156, 113.6436321, 335.5040835, 315.9800041,
+     0.00028588598, 58232.0},
+    {"Uranus", 19.24744286, 0.043713914, 0.7727272, 74.0128993, 97.4115217, 140.3579592,
+     4.36624404e-05, 25362.0},
+    {"Neptune", 30.14125054, 0.011166945, 1.7676331, 131.7957546, 259.2549938, 273.2914807,
+     5.15138902e-05, 24624.0},
+    {"Pluto", 39.30014087, 0.245185295, 17.1448574, 110.3063101, 113.9258678, 14.3165644,
+     7.3964497e-09, 1150.0},
+};
+
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+// Asteroid inclinations below this (degrees, the single-precision value) are raised to
+// kMinimumInclinationDeg, so that the node stays defined.
+constexpr double kInclinationFloorDeg = static_cast<double>(1e-5f);
+constexpr double kMinimumInclinationDeg = 1e-5;
+constexpr double kExtraLlevaSteps = 10.0;     // lleva makes N + 10 steps for N whole days
+constexpr double kMinimumSemiMajorAxis = 5e-6;  // AU; the drift removes slots below it
+constexpr double kD3Exponent = 1.5;           // d^3 formed as (d^2)^1.5
+
+// Semi-major axis (AU) of a heliocentric state: distance r (AU), velocity v (AU/yr),
+// mu (AU^3/yr^2). Negative for hyperbolic orbits.
+double semi_major_axis(double r, const Vec3& v, double mu) { return 1.0 / (2.0 / r - dot(v, v) / mu); }
+
+}  // namespace
+
+const PlanetRow& planet_row(int code) { return kPlanetTable[code - 1]; }
+
+void set_up_planet_slot(int code, Vec3& position, Vec3& velocity, double& rhel, double& pmass,
+                        double& rplan) {
+  const PlanetRow& row = planet_row(code);
+  pmass = groups::cte.k2 / (1.0 / row.mass);
+  rplan = row.radius_km * kAuPerKm;
+  const double q = row.a * (1.0 - row.e);
+  const double n = std::sqrt((1.0 + row.mass) * groups::cte.k2 / (row.a * row.a * row.a));
+  const double mean = row.mean_anomaly_deg * kRadiansPerDegree;
+  const double tp = (kPlanetTableEpochJD - (mean / n) * kDaysPerYear) / kDaysPerYear;
+  const double t0 = kPlanetTableEpochJD / kDaysPerYear;
+  ephem1(groups::cte.sun_gm, q, row.e, row.i_deg * kRadiansPerDegree,
+         row.node_deg * kRadiansPerDegree, row.peri_deg * kRadiansPerDegree, tp, t0, position,
+         velocity, pmass);
+  rhel = norm(position);
+}
+
+void set_up_asteroid_slot(double a, double e, double i_deg, double node_deg, double peri_deg,
+                          double mean_anomaly_deg, double epoch_jd, Vec3& position,
+                          Vec3& velocity, double& rhel, double& pmass, double& rplan) {
+  if (i_deg < kInclinationFloorDeg) i_deg = kMinimumInclinationDeg;
+  const double q = a * (1.0 - e);
+  const double n = std::sqrt(groups::cte.sun_gm / (a * a * a));
+  const double mean = mean_anomaly_deg * kRadiansPerDegree;
+  const double tp = (epoch_jd - (mean / n) * kDaysPerYear) / kDaysPerYear;
+  const double t0 = epoch_jd / kDaysPerYear;
+  ephem1(groups::cte.sun_gm, q, e, i_deg * kRadiansPerDegree, node_deg * kRadiansPerDegree,
+         peri_deg * kRadiansPerDegree, tp, t0, position, velocity, 0.0);
+  rhel = norm(position);
+  pmass = 0.0;
+  rplan = 0.0;
+}
+
+LlevaGrid lleva_grid(double delta_days) {
+  if (!std::isfinite(delta_days)) return {0.0, 0.0};
+  const double steps = std::trunc(std::fabs(delta_days)) + kExtraLlevaSteps;
+  return {steps, (delta_days / kDaysPerYear) / steps};
+}
+
+// Drift-kick steps of the planets from reference_jd to the asteroid's epoch; see the header.
+void lleva(SlotVectors& pos, SlotVectors& vel, SlotValues& rhel, const SlotValues& epochs,
+           double reference_jd) {
+  const int npl = groups::unir.npl;
+  const SlotValues& pmass = groups::pmass;
+  // An epoch that is not a finite number gives no steps: the planets stay at the table's epoch.
+  const LlevaGrid grid = lleva_grid(epochs[npl + 1] - reference_jd);
+  const double h = grid.h;
+
+  Vec3 indirect[kMaxSlots + 1];
+  // pull[i][j] = -(x_i - x_j) / |x_i - x_j|^3, formed once per pair: the reversed pair gives
+  // exactly the negated difference and the same d^3, so pull[j][i] = -pull[i][j] to the last bit.
+  Vec3 pull[kMaxSlots + 1][kMaxSlots + 1];
+  for (double step = 0.0; step < grid.steps; step += 1.0) {
+    for (int i = 1; i <= npl; ++i) {
+      const double a = semi_major_axis(rhel[i], vel[i], groups::cte.sun_gm + pmass[i]);
+      double e = 0.0;
+      int flag = 0;  // a refused drift leaves the planet where it is; it is still kicked
+      fyg(pos, vel, h, rhel[i], a, e, i, flag, pmass);
+    }
+    for (int j = 1; j <= npl; ++j) {
+      const double r3 = rhel[j] * rhel[j] * rhel[j];
+      indirect[j] = {-pos[j].x / r3, -pos[j].y / r3, -pos[j].z / r3};
+    }
+    for (int i = 1; i <= npl; ++i) {
+      for (int j = i + 1; j <= npl; ++j) {
+        const Vec3 d = pos[i] - pos[j];
+        const double d3 = std::pow(dot(d, d), kD3Exponent);
+        pull[i][j] = {-d.x / d3, -d.y / d3, -d.z / d3};
+        pull[j][i] = {-pull[i][j].x, -pull[i][j].y, -pull[i][j].z};
+      }
+    }
+    for (int i = 1; i <= npl; ++i) {
+      Vec3 acc{};
+      for (int j = 1; j <= npl; ++j) {
+        if (j == i) continue;
+        acc.x += pmass[j] * (pull[i][j].x + indirect[j].x);
+        acc.y += pmass[j] * (pull[i][j].y + indirect[j].y);
+        acc.z += pmass[j] * (pull[i][j].z + indirect[j].z);
+      }
+      vel[i] += h * acc;
+    }
+  }
+}
+
+// Kepler drift of the body table with the removal tests; see the header.
+void movikep(int ntot, double dt, SlotVectors& pos, SlotVectors& vel, SlotValues& rhel,
+             SlotValues& elpla_a, SlotValues& elpla_e, IntList& remlist, const IntList& enclist,
+             const SlotValues& pmass, const IntList& closelist, int mode, double /*t: not read*/) {
+  const double solar_collision = groups::radiosol.collision_radius;
+  for (int i = 1; i <= ntot; ++i) {
+    if (remlist.contains(i)) continue;
+    if (mode == 1 && closelist.contains(groups::primor[i])) continue;
+    if (mode == 2 && enclist.contains(groups::primor[i])) continue;
+
+    const double mu = groups::cte.sun_gm + pmass[i];
+    const double a = semi_major_axis(rhel[i], vel[i], mu);
+    // Strict comparisons; a test on a value that is not a number is false and removes nothing.
+    if (a < kMinimumSemiMajorAxis || rhel[i] < solar_collision ||
+        (a > groups::codigo.escape_semi_major_axis && rhel[i] > groups::codigo.escape_distance)) {
+      elpla_a[i] = a;
+      remlist.append(i);
+      continue;
+    }
+
+    Vec3 x = pos[i];
+    Vec3 v = vel[i];
+    double r = rhel[i];
+    double e = elpla_e[i];  // kept if the drift refuses (it then writes no eccentricity)
+    double q_drift = 0.0;
+    int flag = 0;
+    movrel(groups::cte.sun_gm, dt, x, v, r, e, q_drift, flag, pmass[i]);
+    const double q = a * (1.0 - e);
+    if (flag != 0 || (q < solar_collision && r < groups::radiosol.near_sun_distance)) {
+      rhel[i] = r;
+      elpla_e[i] = e;
+      remlist.append(i);
+      continue;
+    }
+    rhel[i] = r;
+    elpla_a[i] = a;
+    elpla_e[i] = e;
+    pos[i] = x;
+    vel[i] = v;
+  }
+}
+
+}  // namespace zorvant

@@ -1,0 +1,122 @@
+// States that are not numbers (elements typed by hand can make them, a = 0 say) must pass through
+// every orbital routine: each call returns, and nothing is removed on a test it cannot decide.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "orbits/elements.h"
+#include "orbits/kepler.h"
+#include "orbits/planets.h"
+
+namespace zorvant {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+class NotANumber : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_span_independent_constants();
+    set_remaining_constants();
+  }
+};
+
+TEST_F(NotANumber, KeplerSolversReturn) {
+  const double inputs[][2] = {{0.5, kNaN}, {kNaN, 1.0}, {0.5, kInf}, {0.5, 1e300}};
+  for (const auto& in : inputs) {
+    double mean = in[1], ecc_anomaly = 0.0;
+    solkep(in[0], mean, ecc_anomaly);
+    double x, c, s, fp;
+    keprel(in[0], 0.1, 1.0, in[1], x, c, s, fp);
+    keprel(kNaN, in[0], in[1], 0.01, x, c, s, fp);
+  }
+  double mean = 1.0, ecc_anomaly = 0.0;
+  solkep(0.5, mean, ecc_anomaly);  // a NaN call leaves nothing behind
+  EXPECT_EQ(ecc_anomaly, 1.4987011335178484);
+}
+
+TEST_F(NotANumber, DriftsReturnNotANumber) {
+  const Vec3 states[][2] = {
+      {{kNaN, 0.0, 0.0}, {0.0, 6.0, 0.0}},
+      {{1.0, 0.0, 0.0}, {0.0, kNaN, 0.0}},
+      {{1.0, 0.0, 0.0}, {0.0, kInf, 0.0}},
+      {{0.0, 0.0, 0.0}, {0.0, 6.0, 0.0}},
+  };
+  for (const auto& state : states) {
+    Vec3 x = state[0], v = state[1];
+    double r = norm(x), e = 0.0, q = 0.0;
+    int flag = 0;
+    movrel(groups::cte.sun_gm, 0.0025, x, v, r, e, q, flag, 0.0);
+    EXPECT_TRUE(flag == 1 || std::isnan(x.x) || std::isnan(v.x));
+
+    SlotVectors pos{}, vel{};
+    SlotValues pmass{};
+    pos[1] = state[0];
+    vel[1] = state[1];
+    r = norm(pos[1]);
+    fyg(pos, vel, 0.0025, r, 1.0 / (2.0 / r - dot(vel[1], vel[1]) / groups::cte.sun_gm), e, 1, flag,
+        pmass);
+  }
+}
+
+TEST_F(NotANumber, ElementConversionsReturn) {
+  const double gm = groups::cte.sun_gm;
+  const double elements[][6] = {
+      {kNaN, 0.5, 0.1, 0.2, 0.3, 0.0}, {1.0, kNaN, 0.1, 0.2, 0.3, 0.0},
+      {1.0, 1.5, kNaN, 0.2, 0.3, 0.0}, {1.0, 1.0, 0.1, kNaN, 0.3, 0.0},
+      {1.0, 0.5, 0.1, 0.2, 0.3, kNaN}, {1.0, 1.5, 0.1, 0.2, 0.3, kInf},
+      {0.0, 0.5, 0.1, 0.2, 0.3, 1.0},  {1.0, 1.0, 0.1, 0.2, 0.3, kInf},
+  };
+  for (const auto& el : elements) {
+    Vec3 x, v;
+    ephem1(gm, el[0], el[1], el[2], el[3], el[4], el[5], 0.5, x, v, 0.0);
+    double q, e, i, node, peri, tp;
+    elem(gm, 0.5, x, v, q, e, i, node, peri, tp, 0.0);
+  }
+  Vec3 x, v;
+  double rhel = 0.0, pmass = 1.0, rplan = 1.0;
+  set_up_asteroid_slot(0.0, 0.3, 5.0, 10.0, 20.0, 30.0, 2451000.5, x, v, rhel, pmass, rplan);
+  EXPECT_FALSE(std::isfinite(norm(v)));  // a = 0 typed by hand
+}
+
+// A slot that is not a number is neither removed nor allowed to spoil the others' drift.
+TEST_F(NotANumber, MovikepKeepsANotANumberSlot) {
+  SlotVectors pos{}, vel{};
+  SlotValues rhel{}, elpla_a{}, elpla_e{}, pmass{};
+  IntList remlist, enclist, closelist;
+  for (int j = 1; j <= 2; ++j) {
+    groups::primor[j] = j;
+    pos[j] = {1.0, 0.0, 0.0};
+    vel[j] = {0.0, 6.0, 0.0};
+    rhel[j] = 1.0;
+  }
+  pos[2].x = kNaN;
+  rhel[2] = kNaN;
+  movikep(2, 0.005, pos, vel, rhel, elpla_a, elpla_e, remlist, enclist, pmass, closelist, 1, 0.0);
+  EXPECT_EQ(remlist.count, 0);
+  EXPECT_TRUE(std::isnan(pos[2].x));
+  EXPECT_TRUE(std::isfinite(pos[1].x) && pos[1].y > 0.0);
+}
+
+TEST_F(NotANumber, LlevaReturns) {
+  groups::unir.npl = kPlanetCount;
+  SlotVectors pos{}, vel{};
+  SlotValues rhel{}, rplan{}, epochs{};
+  for (int c = 1; c <= kPlanetCount; ++c)
+    set_up_planet_slot(c, pos[c], vel[c], rhel[c], groups::pmass[c], rplan[c]);
+  const SlotVectors x0 = pos;
+
+  epochs[kPlanetCount + 1] = kNaN;  // no steps: the planets stay at the table's epoch
+  lleva(pos, vel, rhel, epochs, kPlanetTableEpochJD);
+  EXPECT_EQ(pos[3].x, x0[3].x);
+
+  pos[4].y = kNaN;  // a planet that is not a number spoils the others through the kicks, no more
+  epochs[kPlanetCount + 1] = kPlanetTableEpochJD + 30.0;
+  lleva(pos, vel, rhel, epochs, kPlanetTableEpochJD);
+  EXPECT_TRUE(std::isnan(pos[3].x));
+}
+
+}  // namespace
+}  // namespace zorvant

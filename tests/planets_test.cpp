@@ -1,0 +1,213 @@
+#include "orbits/planets.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "orbits/elements.h"
+
+namespace zorvant {
+namespace {
+
+constexpr int kEarth = 3;
+constexpr int kJupiter = 5;
+constexpr int kAsteroidSlot = 10;
+
+void expect_near(const Vec3& actual, const Vec3& expected, double tolerance, const char* what) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+  EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+  EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+
+bool same_state(const Vec3& x, const Vec3& v, const Vec3& x0, const Vec3& v0) {
+  return x.x == x0.x && x.y == x0.y && x.z == x0.z && v.x == v0.x && v.y == v0.y && v.z == v0.z;
+}
+
+// The body table as a run sets it up: nine planets at the table's epoch and a near-Earth orbit
+// at the same epoch in slot 10.
+class Planets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_span_independent_constants();
+    set_remaining_constants();
+    groups::unir.npl = kPlanetCount;
+    groups::unir.ntot = kAsteroidBody;
+    for (int c = 1; c <= kPlanetCount; ++c) {
+      set_up_planet_slot(c, pos[c], vel[c], rhel[c], groups::pmass[c], rplan[c]);
+      epochs[c] = kPlanetTableEpochJD;
+    }
+    set_up_asteroid_slot(1.45888, 0.56207, 39.9337, 314.5066, 268.2707, 3.4127, kPlanetTableEpochJD,
+                         pos[kAsteroidSlot], vel[kAsteroidSlot], rhel[kAsteroidSlot],
+                         groups::pmass[kAsteroidSlot], rplan[kAsteroidSlot]);
+    epochs[kAsteroidSlot] = kPlanetTableEpochJD;
+    for (int j = 1; j <= kAsteroidBody; ++j) groups::primor[j] = j;
+    groups::elpla = {};
+  }
+
+  void drift(double dt, int mode) {
+    movikep(groups::unir.ntot, dt, pos, vel, rhel, groups::elpla.a, groups::elpla.e, remlist,
+            enclist, groups::pmass, closelist, mode, 0.0);
+  }
+
+  SlotVectors pos{}, vel{};
+  SlotValues rhel{}, rplan{}, epochs{};
+  IntList remlist, enclist, closelist;
+};
+
+TEST_F(Planets, InitialEarthAndJupiterStates) {
+  const struct {
+    int slot;
+    Vec3 x, v;
+  } cases[] = {
+      {kEarth, {0.740985690735, -0.691885958190, -0.000002025456},
+       {4.186212860642, 4.569288858270, 0.000004456758}},
+      {kJupiter, {4.554777280009, 1.941252293517, -0.110046999312},
+       {-1.117470274017, 2.667508799633, 0.013971971164}},
+  };
+  for (const auto& c : cases) {
+    expect_near(pos[c.slot], c.x, 1e-9, "position");
+    expect_near(vel[c.slot], c.v, 1e-9, "velocity");
+    EXPECT_EQ(rhel[c.slot], norm(pos[c.slot]));
+  }
+  EXPECT_EQ(groups::pmass[kEarth], kGaussK2 / (1.0 / 3.04043264e-06));
+  EXPECT_EQ(rplan[kEarth], 6371.0 * 6.6845871222684464e-09);
+  EXPECT_EQ(groups::pmass[kAsteroidSlot], 0.0);
+  EXPECT_EQ(rplan[kAsteroidSlot], 0.0);
+}
+
+TEST_F(Planets, LlevaStepGrid) {
+  const struct {
+    double delta_days;
+    double steps;
+    double h;
+  } cases[] = {
+      {2451544.5 - 2451400.5, 154.0, 0.0025600682684871596},
+      {0.0, 10.0, 0.0},
+      {2451000.5 - 2451400.5, 410.0, (-400.0 / 365.25) / 410.0},
+      {0.75, 10.0, (0.75 / 365.25) / 10.0},
+  };
+  for (const auto& c : cases) {
+    const LlevaGrid grid = lleva_grid(c.delta_days);
+    EXPECT_EQ(grid.steps, c.steps) << c.delta_days;
+    EXPECT_EQ(grid.h, c.h) << c.delta_days;
+  }
+}
+
+TEST_F(Planets, LlevaToJanuary2000) {
+  epochs[kAsteroidSlot] = 2451544.5;
+  const Vec3 asteroid_x = pos[kAsteroidSlot], asteroid_v = vel[kAsteroidSlot];
+  lleva(pos, vel, rhel, epochs, kPlanetTableEpochJD);
+  expect_near(pos[kEarth], {-0.1685489098, 0.9687641529, -0.0000011110}, 1e-8, "Earth position");
+  expect_near(vel[kEarth], {-6.2932606690, -1.1005897063, 0.0000088657}, 1e-8, "Earth velocity");
+  expect_near(pos[kJupiter], {4.0034597092, 2.9353539013, -0.1018212710}, 1e-8, "Jupiter position");
+  for (int j = 1; j <= kPlanetCount; ++j) EXPECT_NEAR(rhel[j], norm(pos[j]), 1e-15) << j;
+  EXPECT_TRUE(same_state(pos[kAsteroidSlot], vel[kAsteroidSlot], asteroid_x, asteroid_v));
+  EXPECT_EQ(epochs[kAsteroidSlot], 2451544.5);
+}
+
+TEST_F(Planets, LlevaAtTheTableEpochLeavesThePlanets) {
+  const SlotVectors x0 = pos, v0 = vel;
+  lleva(pos, vel, rhel, epochs, kPlanetTableEpochJD);
+  for (int j = 1; j <= kPlanetCount; ++j) {
+    expect_near(pos[j], x0[j], 1e-14 * norm(x0[j]), "position");
+    expect_near(vel[j], v0[j], 1e-14 * norm(v0[j]), "velocity");
+  }
+}
+
+// 410 steps back over 400 days: the planets end near their unperturbed Kepler positions of that date.
+TEST_F(Planets, LlevaBackwards) {
+  epochs[kAsteroidSlot] = 2451000.5;
+  lleva(pos, vel, rhel, epochs, kPlanetTableEpochJD);
+  for (int c : {kEarth, kJupiter}) {
+    const PlanetRow& row = planet_row(c);
+    const double gm = groups::cte.sun_gm, gmb = groups::pmass[c];
+    const double deg = M_PI / 180.0;
+    const double n = std::sqrt((gm + gmb) / (row.a * row.a * row.a));
+    const double tp = (2451400.5 - (row.mean_anomaly_deg * deg / n) * 365.25) / 365.25;
+    Vec3 x, v;
+    ephem1(gm, row.a * (1.0 - row.e), row.e, row.i_deg * deg, row.node_deg * deg,
+           row.peri_deg * deg, tp, 2451000.5 / 365.25, x, v, gmb);
+    expect_near(pos[c], x, 1e-3, row.name);  // the planets perturb each other by about 2e-4 AU
+  }
+}
+
+TEST_F(Planets, MovikepRemovesAHyperbolicSlotWithoutMovingIt) {
+  vel[kAsteroidSlot] = 3.0 * vel[kAsteroidSlot];
+  const Vec3 x0 = pos[kAsteroidSlot], v0 = vel[kAsteroidSlot];
+  const double r0 = rhel[kAsteroidSlot];
+  const Vec3 earth0 = pos[kEarth];
+  drift(0.005, 1);
+  ASSERT_EQ(remlist.count, 1);
+  EXPECT_EQ(remlist.item[0], kAsteroidSlot);
+  const double a = 1.0 / (2.0 / r0 - dot(v0, v0) / groups::cte.sun_gm);
+  EXPECT_LT(a, 0.0);
+  EXPECT_EQ(groups::elpla.a[kAsteroidSlot], a);
+  EXPECT_TRUE(same_state(pos[kAsteroidSlot], vel[kAsteroidSlot], x0, v0));
+  EXPECT_EQ(rhel[kAsteroidSlot], r0);
+  EXPECT_GT(norm(pos[kEarth] - earth0), 1e-3);  // the others drift on
+}
+
+// Body numbers run backwards through the slots here (slot j holds body 11 - j), so the lists,
+// which hold body numbers, must be read through primor.
+TEST_F(Planets, MovikepSkipLists) {
+  for (int j = 1; j <= kAsteroidBody; ++j) groups::primor[j] = 11 - j;
+  const int body = 3, slot = 8;
+  const struct {
+    int mode;
+    bool in_closelist, in_enclist;
+    bool moved;
+  } cases[] = {
+      {1, true, false, false},
+      {1, false, true, true},
+      {2, false, true, false},
+      {2, true, false, true},
+  };
+  const SlotVectors x0 = pos, v0 = vel;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    pos = x0;
+    vel = v0;
+    remlist.clear();
+    closelist.clear();
+    enclist.clear();
+    if (c.in_closelist) closelist.append(body);
+    if (c.in_enclist) enclist.append(body);
+    drift(0.005, c.mode);
+    EXPECT_EQ(same_state(pos[slot], vel[slot], x0[slot], v0[slot]), !c.moved);
+    EXPECT_FALSE(same_state(pos[slot - 1], vel[slot - 1], x0[slot - 1], v0[slot - 1]));
+    EXPECT_EQ(remlist.count, 0);
+  }
+  for (int mode : {1, 2}) {
+    pos = x0;
+    vel = v0;
+    closelist.clear();
+    enclist.clear();
+    remlist.clear();
+    remlist.append(4);  // a slot number
+    drift(0.005, mode);
+    EXPECT_TRUE(same_state(pos[4], vel[4], x0[4], v0[4])) << mode;
+    EXPECT_EQ(remlist.count, 1) << mode;
+  }
+}
+
+TEST_F(Planets, MovikepThereAndBack) {
+  const SlotVectors x0 = pos, v0 = vel;
+  const SlotValues r0 = rhel;
+  drift(0.01, 1);
+  drift(-0.01, 2);
+  EXPECT_EQ(remlist.count, 0);
+  for (int j = 1; j <= kAsteroidBody; ++j) {
+    SCOPED_TRACE(j);
+    expect_near(pos[j], x0[j], 1e-14 * norm(x0[j]), "position");
+    expect_near(vel[j], v0[j], 1e-14 * norm(v0[j]), "velocity");
+    EXPECT_NEAR(rhel[j], r0[j], 1e-14 * r0[j]);
+    EXPECT_NEAR(rhel[j], norm(pos[j]), 1e-15 * r0[j]);
+  }
+  const double earth_a = 1.0 / (2.0 / r0[kEarth] - dot(v0[kEarth], v0[kEarth]) /
+                                                      (groups::cte.sun_gm + groups::pmass[kEarth]));
+  EXPECT_NEAR(groups::elpla.a[kEarth], earth_a, 1e-12);
+  EXPECT_NEAR(groups::elpla.e[kJupiter], planet_row(kJupiter).e, 1e-9);
+}
+
+}  // namespace
+}  // namespace zorvant
