@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <limits>
 
 namespace zorvant {
@@ -52,6 +56,24 @@ TEST(ExponentField, FractionFormInFourteenColumns) {
   for (const auto& c : cases) {
     EXPECT_EQ(exponent_field(c.value, 14, 6), c.text) << c.value;
     EXPECT_EQ(exponent_field(c.value, 14, 6).size(), 14u);
+  }
+}
+
+// The digits and exponent agree with printf's correctly rounded %.5e over a wide spread of values.
+TEST(ExponentField, AgreesWithPrintfRounding) {
+  std::mt19937_64 random(20240613);
+  std::uniform_real_distribution<double> exponent(-40.0, 40.0), mantissa(-1.0, 1.0);
+  for (int k = 0; k < 20000; ++k) {
+    const double value = mantissa(random) * std::pow(10.0, exponent(random));
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.5e", std::fabs(value));
+    const std::string field = exponent_field(value, 14, 6);
+    const std::string digits = std::string(1, expected[0]) + std::string(expected + 2, 5);
+    const int power = std::atoi(expected + 8) + 1;
+    char rebuilt[32];
+    std::snprintf(rebuilt, sizeof rebuilt, "%s0.%sE%c%02d", value < 0 ? "-" : "", digits.c_str(),
+                  power < 0 ? '-' : '+', std::abs(power));
+    ASSERT_EQ(field, std::string(14 - std::strlen(rebuilt), ' ') + rebuilt) << value;
   }
 }
 

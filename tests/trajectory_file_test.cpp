@@ -115,18 +115,22 @@ TEST_F(TrajectoryFileTest, ReadBackAcrossLineEndsUntilTheEnd) {
              "\n"
              " -0.200000E+01  0.5 0.7   99 98\n"            // the two extra numbers are dropped
              "   2451545.700 -0.350000E+01  0.100000+001  0.000000E+00  0.1E+01\n"
+             "   2451545.750 +0.25 1e400 0.494066-323 0\n"   // plus sign, beyond range, subnormal
              "   2451545.800  0.1 0.2\n");                  // incomplete at the end of the file
   PlotData plot;
   ASSERT_TRUE(read_trajectory(name, plot));
-  ASSERT_EQ(plot.npts, 3);
-  ASSERT_EQ(plot.x.size(), 3u);
+  ASSERT_EQ(plot.npts, 4);
+  ASSERT_EQ(plot.x.size(), 4u);
+  EXPECT_EQ(plot.x[3], 0.25f);
+  EXPECT_EQ(plot.y[3], INFINITY);
+  EXPECT_EQ(plot.z[3], 0.0f);
   EXPECT_EQ(plot.x[0], -1.0f);
   EXPECT_EQ(plot.x[1], 1.5f);
   EXPECT_EQ(plot.y[1], -2.0f);
   EXPECT_EQ(plot.z[1], 0.5f);
   EXPECT_EQ(plot.x[2], -3.5f);
   EXPECT_EQ(plot.y[2], 1.0f);
-  EXPECT_EQ(plot.xymax, 2.5f);  // abs(1 + X) of the third point beats abs(Y) = 2 of the second
+  EXPECT_EQ(plot.xymax, INFINITY);
 }
 
 TEST_F(TrajectoryFileTest, ReadBackExtents) {
@@ -138,6 +142,12 @@ TEST_F(TrajectoryFileTest, ReadBackExtents) {
   ASSERT_TRUE(read_trajectory(name, plot));
   EXPECT_EQ(plot.npts, 2);
   EXPECT_EQ(plot.xymax, 0.0f);
+
+  write_file(name, std::string(kTrajectoryHeader) + "\n" +
+                       trajectory_record(2451545.5, -3.5, 2.0, 0.0, 1.0) + "\n" +
+                       trajectory_record(2451546.5, 0.5, -0.25, 0.0, 1.0) + "\n");
+  ASSERT_TRUE(read_trajectory(name, plot));
+  EXPECT_EQ(plot.xymax, 2.5f);  // abs(1 + X) of the first point beats every other value
 
   write_file(name, std::string(kTrajectoryHeader) + "\n");
   ASSERT_TRUE(read_trajectory(name, plot));

@@ -1,6 +1,8 @@
 #include "dialogue/trajectory_file.h"
 
 #include <cerrno>
+#include <charconv>
+#include <string_view>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -28,20 +30,26 @@ float single_precision(double value) {
 bool is_separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r'; }
 
 // A number in free form, also with a signed exponent that has no letter before it ("0.1-100").
-bool parse_number(const std::string& token, double& value) {
-  const char* begin = token.c_str();
-  char* end = nullptr;
-  value = std::strtod(begin, &end);
-  if (end == begin) return false;
-  if (*end == '\0') return true;
-  if ((*end == '+' || *end == '-') && end[1] != '\0') {
-    char* exponent_end = nullptr;
-    const long exponent = std::strtol(end, &exponent_end, 10);
-    if (*exponent_end != '\0') return false;
-    value = std::strtod((std::string(begin, static_cast<const char*>(end)) + "e" + std::to_string(exponent)).c_str(), nullptr);
-    return true;
+bool parse_number(std::string_view token, double& value) {
+  const char* begin = token.data();
+  const char* end = begin + token.size();
+  if (!token.empty() && token[0] == '+') ++begin;  // from_chars takes no plus sign
+  auto [stop, error] = std::from_chars(begin, end, value);
+  if (error == std::errc::result_out_of_range) {  // beyond the double range: what strtod makes of it
+    const std::string digits(begin, stop);
+    value = std::strtod(digits.c_str(), nullptr);
+    error = std::errc();
   }
-  return false;
+  if (error != std::errc() || stop == begin) return false;
+  if (stop == end) return true;
+  if ((*stop != '+' && *stop != '-') || stop + 1 == end) return false;
+  int exponent = 0;
+  const auto [exponent_stop, exponent_error] = std::from_chars(stop + 1, end, exponent);
+  if (exponent_error != std::errc() || exponent_stop != end) return false;
+  const std::string with_letter =
+      std::string(begin, stop) + "e" + (*stop == '-' ? "-" : "") + std::to_string(exponent);
+  value = std::strtod(with_letter.c_str(), nullptr);
+  return true;
 }
 
 }  // namespace
@@ -95,7 +103,7 @@ bool read_trajectory(const std::string& name, PlotData& plot) {
       if (at >= line.size()) break;
       std::size_t end = at;
       while (end < line.size() && !is_separator(line[end])) ++end;
-      if (!parse_number(line.substr(at, end - at), values[have])) return true;  // not a number: stop
+      if (!parse_number(std::string_view(line).substr(at, end - at), values[have])) return true;  // not a number: stop
       ++have;
       at = end;
     }

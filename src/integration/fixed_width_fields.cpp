@@ -1,8 +1,10 @@
 #include "integration/fixed_width_fields.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace zorvant {
 namespace {
@@ -28,10 +30,12 @@ std::string not_finite_field(double value, int width) {
 
 std::string fixed_field(double value, int width, int decimals) {
   if (!std::isfinite(value)) return not_finite_field(value, width);
-  // %.*f rounds the exact binary value to nearest, as the fields need; the buffer holds any double.
+  // to_chars rounds the exact binary value to nearest, as printf's %.*f does; the buffer holds any
+  // double.
   char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string text = buffer;
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                     decimals);
+  std::string text(buffer, written.ptr);
   if (static_cast<int>(text.size()) == width + 1) {
     if (text.rfind("0.", 0) == 0) text.erase(0, 1);
     else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
@@ -47,19 +51,24 @@ std::string exponent_field(double value, int width, int digits) {
   if (value != 0.0) {
     // d.ddddde+xx rounded to `digits` significant digits, then read as 0.dddddd times 10^(xx+1).
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, std::fabs(value));
-    const std::string scientific = buffer;
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific, digits - 1);
+    const std::string_view scientific(buffer, written.ptr - buffer);
     const auto e_at = scientific.find('e');
-    mantissa = scientific.substr(0, 1) + scientific.substr(2, e_at - 2);
-    exponent = std::atoi(scientific.c_str() + e_at + 1) + 1;
+    mantissa = std::string(scientific.substr(0, 1));
+    if (e_at > 2) mantissa += scientific.substr(2, e_at - 2);
+    std::from_chars(scientific.data() + e_at + 2, scientific.data() + scientific.size(), exponent);
+    if (scientific[e_at + 1] == '-') exponent = -exponent;
+    exponent += 1;
   }
   const int magnitude = std::abs(exponent);
   if (magnitude > kLargestThreeDigitExponent) return std::string(width, '*');
-  char exponent_text[8];
-  if (magnitude <= kLargestTwoDigitExponent)
-    std::snprintf(exponent_text, sizeof exponent_text, "E%c%02d", exponent < 0 ? '-' : '+', magnitude);
-  else
-    std::snprintf(exponent_text, sizeof exponent_text, "%c%03d", exponent < 0 ? '-' : '+', magnitude);
+  // E and two digits, or the sign and three digits in the place of the E and the sign.
+  std::string exponent_text = magnitude <= kLargestTwoDigitExponent ? "E" : "";
+  exponent_text += exponent < 0 ? '-' : '+';
+  if (magnitude > kLargestTwoDigitExponent) exponent_text += char('0' + magnitude / 100);
+  exponent_text += char('0' + magnitude / 10 % 10);
+  exponent_text += char('0' + magnitude % 10);
   return right_aligned(std::string(sign) + "0." + mantissa + exponent_text, width);
 }
 

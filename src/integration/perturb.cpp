@@ -110,6 +110,18 @@ void integrate_encounter(const Encounter& enc, const SlotVectors& pos0, const Sl
   store_result(y, b, work, rhel, enclist);
 }
 
+// The Hill radius of planet slot p as hill_radius gives it, with the power of the planet's mass,
+// which stays the same from step to step, formed again only when that mass or the Sun's changes.
+double planet_hill_radius(int p, double gm, double rhel) {
+  struct Factor { double gm = -1.0, sun_gm = -1.0, factor = 0.0; };
+  static Factor cache[kMaxSlots + 1];
+  Factor& c = cache[p];
+  if (c.gm != gm || c.sun_gm != groups::cte.sun_gm) {
+    c = {gm, groups::cte.sun_gm, hill_radius(gm, 1.0)};
+  }
+  return c.factor * rhel;
+}
+
 }  // namespace
 
 void perturb(SlotVectors& pos, SlotVectors& vel, const SlotVectors& pos0, const SlotVectors& vel0,
@@ -127,7 +139,7 @@ void perturb(SlotVectors& pos, SlotVectors& vel, const SlotVectors& pos0, const 
   for (int p = 1; p <= npl; ++p) {
     const double gm = pmass[p];
     groups::a.planet_gm = gm;
-    const double hill = hill_radius(gm, rhel[p]);
+    const double hill = planet_hill_radius(p, gm, rhel[p]);
     const double r3 = rhel[p] * rhel[p] * rhel[p];
     indirect[p] = {gm * pos[p].x / r3, gm * pos[p].y / r3, gm * pos[p].z / r3};
     const Encounter enc{p, 0, gm, hill, h, t, rhel, rplan, approach};
