@@ -138,6 +138,36 @@ TEST_F(Interaction, PericentreInsideThePlanetIsACollision) {
   EXPECT_EQ(approach[kAsteroidBody], kApproaching);
 }
 
+TEST_F(Interaction, SecondCollisionOfTheSameBodyIsDropped) {
+  // Two Earth-like planets one Earth radius apart, the body half-way between them: it collides with
+  // both, but only the first collision's result is kept.
+  const double gm = kGaussK2 * kEarthMass;
+  place(gm, kEarthRadius, Vec3{0, 0, 0.5 * kEarthRadius}, Vec3{4.0, 0, 0});
+  npl = 2;
+  ntot = 3;
+  pos[3] = pos[2];
+  vel[3] = vel[2];
+  rhel[3] = rhel[2];
+  pos[2] = pos[1] + Vec3{0, 0, kEarthRadius};
+  vel[2] = vel[1];
+  rhel[2] = norm(pos[2]);
+  groups::pmass[2] = gm;
+  groups::pmass[3] = 0.0;
+  rplan[2] = kEarthRadius;
+  rplan[3] = 0.0;
+  groups::primor[2] = kEarthCode;
+  groups::primor[3] = kAsteroidBody;
+  pos0 = pos;
+  vel0 = vel;
+  step(0.0005);
+  const std::string lines = " IMMINENT COLLISION WITH PLANET  3\n PLEASE, EVACUATE THE PLANET\n";
+  EXPECT_EQ(console.str(), lines + lines);
+  ASSERT_EQ(colpairs.count, 2);
+  EXPECT_EQ(colpairs.item[0], 1);
+  EXPECT_EQ(colpairs.item[1], 3);
+  EXPECT_EQ(enclist.count, 1);
+}
+
 TEST_F(Interaction, ApproachBeyondTheLoggedZoneIsIntegratedButNotLogged) {
   const double gm = kGaussK2 * kEarthMass;
   const double hill = hill_radius(gm, 1.0);
