@@ -103,7 +103,8 @@ bool read_trajectory(const std::string& name, PlotData& plot) {
       if (at >= line.size()) break;
       std::size_t end = at;
       while (end < line.size() && !is_separator(line[end])) ++end;
-      if (!parse_number(std::string_view(line).substr(at, end - at), values[have])) return true;  // not a number: stop
+      // Anything that is not a number ends the reading, as the end of the file does.
+      if (!parse_number(std::string_view(line).substr(at, end - at), values[have])) return true;
       ++have;
       at = end;
     }

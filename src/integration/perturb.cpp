@@ -15,6 +15,13 @@ Vec3 body_velocity(const EncounterState& y) { return {y[9], y[10], y[11]}; }
 Vec3 planet_position(const EncounterState& y) { return {y[0], y[1], y[2]}; }
 Vec3 planet_velocity(const EncounterState& y) { return {y[3], y[4], y[5]}; }
 
+// The velocity change over h (years) from a body of GM gm (AU^3/yr^2) at d (AU) with D3 = |d|^3,
+// less that body's indirect term (AU/yr^2): h (gm d / D^3 - indirect), component by component.
+Vec3 kick(double h, double gm, const Vec3& d, double D3, const Vec3& indirect) {
+  return {h * (gm * d.x / D3 - indirect.x), h * (gm * d.y / D3 - indirect.y),
+          h * (gm * d.z / D3 - indirect.z)};
+}
+
 // What one call keeps per slot while it works.
 struct StepWork {
   SlotVectors kick{};          // velocity change accumulated over the step, AU/yr
@@ -29,9 +36,9 @@ struct Encounter {
   double hill;        // R_H of the planet, AU
   const double& h;    // full step, years
   const double& t;    // end of the step, years since the epoch
-  const SlotValues& rhel;
-  const SlotValues& rplan;
-  SlotInts& approach;
+  const SlotValues& rhel;   // heliocentric distances, AU (the planet's is read)
+  const SlotValues& rplan;  // radii, AU
+  SlotInts& approach;       // approach flag per body number
 };
 
 void store_result(const EncounterState& y, int b, StepWork& work, SlotValues& rhel,
@@ -46,8 +53,9 @@ enum class ApproachOutcome { kGoOn, kCollisionStored, kCollisionDropped };
 
 // The closest approach just passed: planet-centred conic, logged within 2.1 Hill radii, collision
 // inside the planet. tau: local time after the substep just made, sigma: that substep, years.
-ApproachOutcome evaluate_closest_approach(const Encounter& enc, const Vec3& rho, const Vec3& w, double R, double tau,
-                                          double sigma, IntList& colpairs) {
+// rho, w: planet-centred position (AU) and velocity (AU/yr) of the body; R = |rho|, AU.
+ApproachOutcome evaluate_closest_approach(const Encounter& enc, const Vec3& rho, const Vec3& w,
+                                          double R, double tau, double sigma, IntList& colpairs) {
   const double gm = enc.gm;
   const double energy = dot(w, w) / 2.0 - gm / R;  // AU^2/yr^2
   const Vec3 L = cross(rho, w);                    // AU^2/yr
@@ -157,8 +165,7 @@ void perturb(SlotVectors& pos, SlotVectors& vel, const SlotVectors& pos0, const 
                                 std::isfinite(norm(vel0[p]));
       if (far || !start_finite) {
         const double D3 = D * D * D;
-        work.kick[b] += Vec3{h * (gm * d.x / D3 - indirect[p].x), h * (gm * d.y / D3 - indirect[p].y),
-                             h * (gm * d.z / D3 - indirect[p].z)};
+        work.kick[b] += kick(h, gm, d, D3, indirect[p]);
       } else {
         Encounter body_enc = enc;
         body_enc.body = b;
@@ -180,10 +187,8 @@ void perturb(SlotVectors& pos, SlotVectors& vel, const SlotVectors& pos0, const 
       const Vec3 d = pos[p] - pos[q];
       const double D = norm(d);
       const double D3 = D * D * D;
-      vel[q] += Vec3{h * (pmass[p] * d.x / D3 - indirect[p].x), h * (pmass[p] * d.y / D3 - indirect[p].y),
-                     h * (pmass[p] * d.z / D3 - indirect[p].z)};
-      vel[p] += Vec3{h * (-pmass[q] * d.x / D3 - indirect[q].x), h * (-pmass[q] * d.y / D3 - indirect[q].y),
-                     h * (-pmass[q] * d.z / D3 - indirect[q].z)};
+      vel[q] += kick(h, pmass[p], d, D3, indirect[p]);
+      vel[p] += kick(h, -pmass[q], d, D3, indirect[q]);
     }
   }
 }

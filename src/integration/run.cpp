@@ -14,7 +14,7 @@
 namespace zorvant {
 namespace {
 
-constexpr double kOutputTolerance = 1e-5;       // years: how close tacc must come to the output step
+constexpr double kOutputTolerance = 1e-5;  // years: how close tacc must come to the output step
 constexpr int kEarthSlot = 3;                   // the Earth's slot at set-up
 constexpr int kAsteroidSlot = 10;               // the asteroid's slot at set-up
 
