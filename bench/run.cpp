@@ -39,6 +39,7 @@ Astelem apophis() {
 
 struct Figures {
   double seconds = 0.0;   // wall time of the run, s
+  double cpu_seconds = 0.0;  // processor time of the run (user and system), s
   long peak_kib = 0;      // peak resident memory of the child, KiB
   int records = 0;        // trajectory records read back
 };
@@ -77,6 +78,8 @@ Figures one_run(double span) {
   wait4(child, &status, 0, &usage);
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   figures.peak_kib = usage.ru_maxrss;
+  figures.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 +
+                        usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
   return figures;
 }
 
@@ -100,14 +103,18 @@ int main() {
   const Figures forward = fastest(kLongSpan);
   const Figures backward = fastest(-kLongSpan);
   std::printf("99942 Apophis, output step %.2f yr, fastest of %d runs each\n", kOutputStep, kRepeats);
-  std::printf("  start-up (T = 0):  %.3f s, peak %ld KiB, %d record(s)\n", start_up.seconds,
-              start_up.peak_kib, start_up.records);
-  std::printf("  T = +%.0f: %.3f s without start-up (%.3f s in all), peak %ld KiB, %d records\n",
-              kLongSpan, forward.seconds - start_up.seconds, forward.seconds, forward.peak_kib,
-              forward.records);
-  std::printf("  T = -%.0f: %.3f s without start-up (%.3f s in all), peak %ld KiB, %d records\n",
-              kLongSpan, backward.seconds - start_up.seconds, backward.seconds, backward.peak_kib,
-              backward.records);
+  std::printf("  start-up (T = 0): wall %.3f s, processor %.3f s, peak %ld KiB, %d record(s)\n",
+              start_up.seconds, start_up.cpu_seconds, start_up.peak_kib, start_up.records);
+  const Figures* runs[] = {&forward, &backward};
+  const char* signs[] = {"+", "-"};
+  for (int k = 0; k < 2; ++k) {
+    const Figures& f = *runs[k];
+    std::printf("  T = %s%.0f without start-up: wall %.3f s, processor %.3f s (in all %.3f s, %.3f s),"
+                " peak %ld KiB, %d records\n",
+                signs[k], kLongSpan, f.seconds - start_up.seconds,
+                f.cpu_seconds - start_up.cpu_seconds, f.seconds, f.cpu_seconds, f.peak_kib,
+                f.records);
+  }
 
   std::filesystem::current_path(std::filesystem::temp_directory_path());
   std::filesystem::remove_all(folder);
