@@ -184,18 +184,19 @@ TEST_F(Interaction, EncounterZoneTests) {
   const double gm = kGaussK2 * kEarthMass;
   const double hill = hill_radius(gm, 1.0);
   constexpr double h = 0.005;  // years
+  // vr: the body's speed away from the planet along the ecliptic pole, AU/yr.
   struct Case { const char* what; double middle, start, vr; bool encounter; };
   const Case cases[] = {
       {"far at both", 3.3 * hill, 3.3 * hill, 0.0, false},
       {"start inside", 3.3 * hill, 2.99 * hill, 0.0, true},
-      {"could come close", 3.3 * hill, 3.3 * hill, -0.1 * hill / h * 4, true},
-      {"receding fast", 3.3 * hill, 3.3 * hill, 0.1 * hill / h, false},
+      {"could come close", 3.3 * hill, 3.3 * hill, -0.4 * hill / h, true},
+      {"as fast receding", 3.3 * hill, 3.3 * hill, 0.4 * hill / h, true},  // |vr| counts
+      {"slow", 3.3 * hill, 3.3 * hill, 0.2 * hill / h, false},
   };
   for (const auto& c : cases) {
     place(gm, kEarthRadius, Vec3{0, 0, c.start}, Vec3{0, 0, 0});
     pos[2] = pos[1] + Vec3{0, 0, c.middle};
-    vel[2] = vel[1] + Vec3{0, 0, c.vr};  // d points from the body to the planet: vr = -w.z
-    if (c.vr > 0) vel[2] = vel[1] + Vec3{0, 0, 0.2 * hill / h};  // receding, |vr| h < 0.3 R_H
+    vel[2] = vel[1] + Vec3{0, 0, c.vr};
     const Vec3 before = vel[2];
     step(h);
     EXPECT_EQ(enclist.count, c.encounter ? 1 : 0) << c.what;
