@@ -77,11 +77,14 @@ const std::string kZoomMenu =
     "       NEW NEA: 6\n"
     "          QUIT: 7\n";
 
-// What a run and its first plot write between the animation answer and the main menu. The run's
-// announcement of its output step goes first, then what the plot writes when no display is open.
 // What a drawing on the screen writes when no display is open (the replot and the zoom).
 std::string screen_plot_lines() { return " NO PLOT WINDOW: DISPLAY IS NOT SET\n"; }
-std::string run_and_plot_lines(const std::string& /*step_announced*/) { return screen_plot_lines(); }
+// What a run and its first plot write between the animation answer and the main menu. The run's
+// announcement of its output step goes first, then what the plot writes when no display is open.
+std::string run_and_plot_lines(const std::string& step_announced) {
+  return " ...numerical integration going on with output   " + step_announced + " years\n" +
+         screen_plot_lines();
+}
 
 // A folder holding the bundled sample catalogue as nea.dat.
 struct SampleFolder {

@@ -48,6 +48,16 @@ bool window_gone(const std::string& title, std::chrono::seconds timeout) {
   return false;
 }
 
+bool window_destroyed(const std::string& window_id, std::chrono::seconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (run_command("xwininfo -id " + shell_quoted(window_id) + " >/dev/null 2>&1") != kCommandSucceeded)
+      return true;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return false;
+}
+
 Image screenshot(const std::string& window_id) {
   TempFolder folder;
   const auto file = folder / "shot.ppm";

@@ -14,8 +14,10 @@ inline const std::string kWaitingTitle = "click the right mouse button";
 // The id of a visible window whose title contains title, or "" when none appeared in time.
 std::string find_window(const std::string& title, std::chrono::seconds timeout = std::chrono::seconds(60));
 
-// Whether the window with that title has gone, within timeout.
+// Whether no window with that title is left, within timeout.
 bool window_gone(const std::string& title, std::chrono::seconds timeout = std::chrono::seconds(20));
+// Whether the window of that id has been destroyed, within timeout.
+bool window_destroyed(const std::string& window_id, std::chrono::seconds timeout = std::chrono::seconds(20));
 
 Image screenshot(const std::string& window_id);
 void right_click(const std::string& window_id);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "support/background_run.h"
 #include "support/images.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kWindowWidth = 800, kWindowHeight = 600;  // pixels
 constexpr auto kRunTimeout = std::chrono::seconds(180);
+constexpr auto kMenuTimeout = std::chrono::seconds(20);
 const std::string kMenuStart = " CHOOSE AN OPTION\n";
 const std::string kMainMenuZoomLine = " ZOOM MOON ORBIT: 4\n";
 const std::string kZoomMenuReturnLine = "  INITIAL PLOT: 4\n";
@@ -27,7 +29,18 @@ int occurrences(const std::string& text, const std::string& part) {
 
 int lines_of(const std::filesystem::path& file) { return occurrences(read_file(file), "\n"); }
 
-// Waits for the next waiting window; takes its picture and then dismisses it.
+// Whether the program's output holds part count times, within the timeout.
+bool output_holds(const BackgroundRun& program, const std::string& part, int count) {
+  const auto deadline = std::chrono::steady_clock::now() + kMenuTimeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (occurrences(program.out(), part) >= count) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// Waits for the next waiting window, takes its picture and dismisses it with a right click; the
+// next menu follows then (and only then: the window held the console).
 Image next_window(BackgroundRun& program) {
   const std::string id = find_window(kWaitingTitle, kRunTimeout);
   if (id.empty()) {
@@ -35,8 +48,9 @@ Image next_window(BackgroundRun& program) {
     return {};
   }
   const Image picture = screenshot(id);
+  const int menus = occurrences(program.out(), kMenuStart);
   right_click(id);
-  EXPECT_TRUE(window_gone(kWaitingTitle));
+  EXPECT_TRUE(output_holds(program, kMenuStart, menus + 1)) << program.out();
   return picture;
 }
 
