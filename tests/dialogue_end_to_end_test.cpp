@@ -79,7 +79,9 @@ const std::string kZoomMenu =
 
 // What a run and its first plot write between the animation answer and the main menu. The run's
 // announcement of its output step goes first, then what the plot writes when no display is open.
-std::string run_and_plot_lines(const std::string& /*step_announced*/) { return ""; }
+std::string run_and_plot_lines(const std::string& step_announced) {
+  return " ...numerical integration going on with output   " + step_announced + " years\n";
+}
 // What a drawing on the screen writes when no display is open (the replot and the zoom).
 std::string screen_plot_lines() { return ""; }
 

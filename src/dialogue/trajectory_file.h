@@ -1,0 +1,54 @@
+#pragma once
+// The trajectory file: a header line and one 70-column record per output step, holding the Julian Day
+// and the asteroid's place in the frame centred on the Earth that turns with it, in units of the
+// Earth's distance from the Sun (the Earth at the origin, the Sun at X = -1, Y = 0).
+#include <string>
+
+#include "dialogue/plot_data.h"
+#include "integration/output_text_file.h"
+#include "orbits/vec3.h"
+
+namespace zorvant {
+
+inline constexpr const char* kTrajectoryHeader = " JD , X , Y , Z , DELTA";
+
+// The asteroid as the trajectory file shows it (X, Y, Z, DELTA in units of |rE|).
+struct EarthFramePlace {
+  double x = 0.0;      // along the Sun-Earth direction in the ecliptic
+  double y = 0.0;      // 90 degrees counter-clockwise from it, seen from the north ecliptic pole
+  double z = 0.0;      // towards the north ecliptic pole
+  double delta = 0.0;  // distance from the Earth
+};
+
+// earth: the Earth's heliocentric ecliptic position, AU; earth_rhel: its length as the body table
+// holds it, AU; asteroid: the asteroid's heliocentric ecliptic position, AU.
+EarthFramePlace earth_frame_place(const Vec3& earth, double earth_rhel, const Vec3& asteroid);
+
+// One record line without its newline: JD in 14 columns with 3 decimals, then X, Y, Z and DELTA
+// in 14 columns each in the 0.dddddd E+ee form.
+std::string trajectory_record(double jd, double x, double y, double z, double delta);
+
+class TrajectoryFile {
+ public:
+
+  // Creates the file or empties it, writes the header and makes sure it reached the file.
+  // On failure writes one console line naming the file and returns false.
+  bool create(const std::string& name);
+  // Appends the record of run time t (Julian years since groups::julito.epoch_jd) for the Earth
+  // (position, AU, and heliocentric distance, AU) and the asteroid (position, AU). The first write
+  // that fails is reported on the console; later ones are not.
+  void write_record(double t, const Vec3& earth, double earth_rhel, const Vec3& asteroid);
+  // Closes the file, reporting a failure of the last writes if none has been reported yet.
+  void close() { file_.close(); }
+
+ private:
+  OutputTextFile file_{"TRAJECTORY FILE"};
+};
+
+// Reads the trajectory file back: five numbers a record in free form (continuing over line ends,
+// the rest of the line after the fifth dropped), X, Y and Z kept in single precision, xymax the
+// largest abs(1 + X) and abs(Y). Stops at the end of the file, at anything that is not a number and
+// after kPlotCapacity records. Returns false, with one console line, if the file cannot be opened.
+bool read_trajectory(const std::string& name, PlotData& plot);
+
+}  // namespace zorvant

@@ -1,0 +1,44 @@
+#pragma once
+// The close-approach file: every run appends one header line, then one 51-column record per approach
+// logged within 2.1 Hill radii of a planet, and the two collision lines after the record of an
+// approach whose pericentre lies inside the planet.
+#include <string>
+
+#include "integration/output_text_file.h"
+
+namespace zorvant {
+
+inline constexpr const char* kCloseApproachHeader =
+    "  JDclose      Dmin/Rplan   Vp(K/s)    energy  Planet";  // written as a console line
+inline constexpr const char* kCollisionText = "IMMINENT COLLISION WITH PLANET ";
+inline constexpr const char* kEvacuateText = "PLEASE, EVACUATE THE PLANET";
+
+// One record line without its newline: JDclose (Julian Day) in 14 columns with 2 decimals, Dmin/Rplan
+// (pericentre distance in planet radii) in 10 with 1, Vp (km/s) in 10 with 2, energy (AU^2/yr^2) in
+// 12 with 4, planet code in 5. The values are written as given; the caps are the caller's.
+std::string close_approach_record(double jd_close, double dmin_in_radii, double vp_km_per_s,
+                                  double energy, int planet_code);
+
+class CloseApproachLog {
+ public:
+
+  // Opens the file for appending (created if missing), writes the header and makes sure it reached
+  // the file. On failure writes one console line naming the file and returns false.
+  bool open(const std::string& name);
+  bool is_open() const { return file_.is_open(); }
+  // Appends a record (see close_approach_record).
+  void write_record(double jd_close, double dmin_in_radii, double vp_km_per_s, double energy,
+                    int planet_code);
+  // The two collision lines for planet code planet_code: first on the console, then in the file.
+  void write_collision(int planet_code);
+  // Closes the file, reporting a failure of the last writes if none has been reported yet.
+  void close() { file_.close(); }
+
+ private:
+  OutputTextFile file_{"CLOSE-APPROACH FILE"};
+};
+
+// The close-approach file of the run in progress, which the interaction step writes to.
+CloseApproachLog& close_approach_log();
+
+}  // namespace zorvant

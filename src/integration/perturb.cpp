@@ -1,0 +1,196 @@
+#include "integration/perturb.h"
+
+#include <cmath>
+
+#include "integration/close_approach_log.h"
+#include "integration/extrapolation.h"
+
+namespace zorvant {
+namespace {
+
+constexpr int kStateSize = 12;  // components of the encounter state
+
+Vec3 body_position(const EncounterState& y) { return {y[6], y[7], y[8]}; }
+Vec3 body_velocity(const EncounterState& y) { return {y[9], y[10], y[11]}; }
+Vec3 planet_position(const EncounterState& y) { return {y[0], y[1], y[2]}; }
+Vec3 planet_velocity(const EncounterState& y) { return {y[3], y[4], y[5]}; }
+
+// The velocity change over h (years) from a body of GM gm (AU^3/yr^2) at d (AU) with D3 = |d|^3,
+// less that body's indirect term (AU/yr^2): h (gm d / D^3 - indirect), component by component.
+Vec3 kick(double h, double gm, const Vec3& d, double D3, const Vec3& indirect) {
+  return {h * (gm * d.x / D3 - indirect.x), h * (gm * d.y / D3 - indirect.y),
+          h * (gm * d.z / D3 - indirect.z)};
+}
+
+// What one call keeps per slot while it works.
+struct StepWork {
+  SlotVectors kick{};          // velocity change accumulated over the step, AU/yr
+  SlotVectors end_position{};  // position at the end of an encounter integration, AU
+};
+
+// Everything the encounter integration of one body with one planet reads and writes.
+struct Encounter {
+  int planet;         // planet slot p
+  int body;           // body slot b
+  double gm;          // GM of the planet, AU^3/yr^2
+  double hill;        // R_H of the planet, AU
+  const double& h;    // full step, years
+  const double& t;    // end of the step, years since the epoch
+  const SlotValues& rhel;   // heliocentric distances, AU (the planet's is read)
+  const SlotValues& rplan;  // radii, AU
+  SlotInts& approach;       // approach flag per body number
+};
+
+void store_result(const EncounterState& y, int b, StepWork& work, SlotValues& rhel,
+                  IntList& enclist) {
+  work.end_position[b] = body_position(y);
+  work.kick[b] += body_velocity(y);
+  rhel[b] = norm(body_position(y));
+  enclist.append(groups::primor[b]);
+}
+
+enum class ApproachOutcome { kGoOn, kCollisionStored, kCollisionDropped };
+
+// The closest approach just passed: planet-centred conic, logged within 2.1 Hill radii, collision
+// inside the planet. tau: local time after the substep just made, sigma: that substep, years.
+// rho, w: planet-centred position (AU) and velocity (AU/yr) of the body; R = |rho|, AU.
+ApproachOutcome evaluate_closest_approach(const Encounter& enc, const Vec3& rho, const Vec3& w,
+                                          double R, double tau, double sigma, IntList& colpairs) {
+  const double gm = enc.gm;
+  const double energy = dot(w, w) / 2.0 - gm / R;  // AU^2/yr^2
+  const Vec3 L = cross(rho, w);                    // AU^2/yr
+  const double q = (std::sqrt(2.0 * dot(L, L) * energy + gm * gm) - gm) * 0.5 / energy;  // AU
+  if (!(q <= kLoggedZone * enc.hill)) return ApproachOutcome::kGoOn;
+
+  double vp = std::sqrt(2.0 * (energy + gm / q)) / groups::cte.km_per_s_in_au_per_yr;  // km/s
+  if (vp > kVpCap) vp = kVpCap;
+  double shown_energy = energy;
+  if (energy < -kEnergyLimit) shown_energy = -kEnergyShownBeyondLimit;
+  if (energy > kEnergyLimit) shown_energy = kEnergyShownBeyondLimit;
+  const double jd_close = groups::julito.epoch_jd + kDaysPerYear * ((enc.t - enc.h) + tau + sigma);
+  const int planet_code = groups::nplaini[groups::primor[enc.planet]];
+  close_approach_log().write_record(jd_close, q / enc.rplan[enc.planet], vp, shown_energy,
+                                    planet_code);
+  if (!(q < enc.rplan[enc.planet])) return ApproachOutcome::kGoOn;
+
+  close_approach_log().write_collision(planet_code);
+  if (colpairs.contains(enc.planet) || colpairs.contains(enc.body))
+    return ApproachOutcome::kCollisionDropped;
+  colpairs.append(enc.planet);
+  colpairs.append(enc.body);
+  return ApproachOutcome::kCollisionStored;
+}
+
+// Integrates body b with planet p through the whole step from the start-of-step states.
+void integrate_encounter(const Encounter& enc, const SlotVectors& pos0, const SlotVectors& vel0,
+                         StepWork& work, SlotValues& rhel, IntList& colpairs, IntList& enclist,
+                         IntList& closelist) {
+  const int p = enc.planet, b = enc.body;
+  const int body_number = groups::primor[b];
+  EncounterState y = {pos0[p].x, pos0[p].y, pos0[p].z, vel0[p].x, vel0[p].y, vel0[p].z,
+                      pos0[b].x, pos0[b].y, pos0[b].z, vel0[b].x, vel0[b].y, vel0[b].z};
+  double tau = 0.0;                           // local time within the step, years
+  double sigma = enc.h / kFirstSubstepDivisor;  // substep, years
+  double dist = 0.0;                          // planet-body distance of the last evaluation, AU
+  for (;;) {
+    sextra(kStateSize, sigma, kEncounterTolerance, tau, y, dist);
+    const Vec3 rho = body_position(y) - planet_position(y);
+    const Vec3 w = body_velocity(y) - planet_velocity(y);
+    const double R = norm(rho);
+    double vr = dot(rho, w) / R;
+    if (enc.h < 0) vr = -vr;
+    if (enc.approach[body_number] == kApproaching && vr >= 0) {
+      switch (evaluate_closest_approach(enc, rho, w, R, tau, sigma, colpairs)) {
+        case ApproachOutcome::kGoOn: break;
+        case ApproachOutcome::kCollisionStored: store_result(y, b, work, rhel, enclist); return;
+        case ApproachOutcome::kCollisionDropped: return;
+      }
+    }
+    enc.approach[body_number] = vr < 0 ? kApproaching : kReceding;
+    sigma = enc.h * R / enc.rhel[p];
+    // Bounded by the step: a substep that is not a number, or too small to move the local time,
+    // ends the loop as one that reaches the end of the step does.
+    if (!(std::fabs(tau + sigma) < std::fabs(enc.h)) || tau + sigma == tau) break;
+  }
+  sigma = enc.h - tau;
+  sextra(kStateSize, sigma, kEncounterTolerance, tau, y, dist);
+  if (dist < kCloseListZone * enc.hill) closelist.append(body_number);
+  store_result(y, b, work, rhel, enclist);
+}
+
+// The Hill radius of planet slot p as hill_radius gives it, with the power of the planet's mass,
+// which stays the same from step to step, formed again only when that mass or the Sun's changes.
+double planet_hill_radius(int p, double gm, double rhel) {
+  struct Factor { double gm = -1.0, sun_gm = -1.0, factor = 0.0; };
+  static Factor cache[kMaxSlots + 1];
+  Factor& c = cache[p];
+  if (c.gm != gm || c.sun_gm != groups::cte.sun_gm) {
+    c = {gm, groups::cte.sun_gm, hill_radius(gm, 1.0)};
+  }
+  return c.factor * rhel;
+}
+
+}  // namespace
+
+void perturb(SlotVectors& pos, SlotVectors& vel, const SlotVectors& pos0, const SlotVectors& vel0,
+             SlotValues& rhel, const int& ntot, const int& npl, const SlotValues& rplan,
+             const SlotValues& pmass, IntList& colpairs, IntList& enclist, const double& h,
+             const double& t, SlotInts& approach, IntList& closelist, const IntList& remlist) {
+  enclist.item.fill(0);
+  enclist.clear();
+  closelist.item.fill(0);
+  closelist.clear();
+  colpairs.clear();
+  StepWork work;
+  SlotVectors indirect{};  // indirect term of each planet, AU/yr^2
+
+  for (int p = 1; p <= npl; ++p) {
+    const double gm = pmass[p];
+    groups::a.planet_gm = gm;
+    const double hill = planet_hill_radius(p, gm, rhel[p]);
+    const double r3 = rhel[p] * rhel[p] * rhel[p];
+    indirect[p] = {gm * pos[p].x / r3, gm * pos[p].y / r3, gm * pos[p].z / r3};
+    const Encounter enc{p, 0, gm, hill, h, t, rhel, rplan, approach};
+    for (int b = npl + 1; b <= ntot; ++b) {
+      if (remlist.contains(b)) continue;
+      const Vec3 d = pos[p] - pos[b];
+      const double D = norm(d);
+      const double D0 = norm(pos0[p] - pos0[b]);
+      const double vr = dot(d, vel[p] - vel[b]) / D;
+      const bool far = D > std::fabs(vr) * std::fabs(h) + kEncounterZone * hill &&
+                       D0 > kEncounterZone * hill;
+      // A start state that is not a number has nothing to integrate: it takes the ordinary kick,
+      // which leaves it not a number as the integration would, at a fraction of the cost.
+      const bool start_finite = std::isfinite(D0) && std::isfinite(norm(vel0[b])) &&
+                                std::isfinite(norm(vel0[p]));
+      if (far || !start_finite) {
+        const double D3 = D * D * D;
+        work.kick[b] += kick(h, gm, d, D3, indirect[p]);
+      } else {
+        Encounter body_enc = enc;
+        body_enc.body = b;
+        integrate_encounter(body_enc, pos0, vel0, work, rhel, colpairs, enclist, closelist);
+      }
+    }
+  }
+
+  for (int b = npl + 1; b <= ntot; ++b) {
+    vel[b] += work.kick[b];
+    if (enclist.contains(groups::primor[b])) {
+      vel[b] = work.kick[b];
+      pos[b] = work.end_position[b];
+    }
+  }
+
+  for (int p = 1; p <= npl; ++p) {
+    for (int q = p + 1; q <= npl; ++q) {
+      const Vec3 d = pos[p] - pos[q];
+      const double D = norm(d);
+      const double D3 = D * D * D;
+      vel[q] += kick(h, pmass[p], d, D3, indirect[p]);
+      vel[p] += kick(h, -pmass[q], d, D3, indirect[q]);
+    }
+  }
+}
+
+}  // namespace zorvant
