@@ -60,6 +60,12 @@ TEST(FullDisk, WriteFailureIsReportedOnceAndTheCloseApproachFileKeepsItsPast) {
       << second.out;
   EXPECT_NE(second.out.find(" CHOOSE AN OPTION\n"), std::string::npos) << second.out;
 
+  // The trajectory file ends with its last whole record.
+  const std::string xyz = read_file(disk.path() / "99942  .xyz");
+  ASSERT_GT(xyz.size(), 0u);
+  EXPECT_EQ(xyz.back(), '\n');
+  EXPECT_EQ((xyz.size() - std::string(" JD , X , Y , Z , DELTA\n").size()) % 71, 0u) << xyz.size();
+
   const std::string clo_after = read_file(disk.path() / "99942  .clo");
   EXPECT_EQ(clo_after.substr(0, clo_before.size()), clo_before);
 
