@@ -52,8 +52,8 @@ TEST(FullDisk, WriteFailureIsReportedOnceAndTheCloseApproachFileKeepsItsPast) {
   ASSERT_NE(clo_before.find("    3\n"), std::string::npos) << clo_before;
   std::filesystem::remove(disk.path() / "99942  .xyz");
 
-  // A long run whose trajectory cannot fit, then an export that cannot fit either.
-  const BinaryRun second = run_zorvant2(disk.path(), "99942\n999\n0.04\nn\n1\n7\n");
+  // A long run whose trajectory cannot fit, then exports that cannot fit either.
+  const BinaryRun second = run_zorvant2(disk.path(), "99942\n999\n0.04\nn\n1\n2\n3\n7\n");
   EXPECT_FALSE(second.timed_out);
   EXPECT_EQ(second.exit_status, 0);
   EXPECT_EQ(count_of(second.out, "CANNOT WRITE THE TRAJECTORY FILE \"99942  .xyz\""), 1)
@@ -69,9 +69,12 @@ TEST(FullDisk, WriteFailureIsReportedOnceAndTheCloseApproachFileKeepsItsPast) {
   const std::string clo_after = read_file(disk.path() / "99942  .clo");
   EXPECT_EQ(clo_after.substr(0, clo_before.size()), clo_before);
 
-  // Whatever the export could not write is not left behind as if it had been.
-  for (const auto& entry : std::filesystem::directory_iterator(disk.path()))
-    EXPECT_NE(entry.path().extension(), ".bmp") << entry.path();
+  // What the exports could not write is said, and not left behind as if it had been written.
+  for (const char* name : {"99942  .bmp", "99942  .pdf", "99942  .ps"}) {
+    EXPECT_EQ(count_of(second.out, std::string(" CANNOT WRITE THE PLOT FILE ") + name + "\n"), 1)
+        << second.out;
+    EXPECT_FALSE(std::filesystem::exists(disk.path() / name)) << name;
+  }
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // PLplot. Only the kit's own sources include this header.
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "kit/export_file.h"
 #include "kit/frame_repeats.h"
 #include "kit/page_geometry.h"
 #include "kit/quiet_console.h"
@@ -40,6 +42,7 @@ struct KitState {
   QuietConsole quiet;
   ScreenWindow window;
   std::FILE* output = nullptr;           // the plot file while open
+  std::shared_ptr<const WriteStatus> output_status;  // whether everything reached the plot file
   std::vector<unsigned char> raster;     // BMP: width x height x 3 bytes, red, green, blue
   PageGeometry page;
   double mm_per_point = 0.0;             // PLplot's millimetres per page point on this device

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <plplot/plplot.h>
+#include <unistd.h>
 
 #include <array>
 
@@ -138,6 +139,7 @@ void disini() {
     const NewFile file = create_new_file(kit.file_name);
     if (file.file == nullptr) kit.problem = "CANNOT CREATE THE PLOT FILE " + kit.file_name;
     kit.output = file.file;
+    kit.output_status = file.status;
     kit.written_name = file.name;
   }
   if (kit.problem.empty()) start_stream(kit);
@@ -186,6 +188,14 @@ void disfin() {
         plend();  // completes and closes the file
         break;
     }
+    // A plot file that did not reach the disk whole (a full disk, say) is not left behind as if it
+    // had been written: it is removed and the failure said.
+    const bool incomplete = !kit.problem.empty() || (kit.output_status && kit.output_status->failed);
+    if (kit.device != Device::screen && incomplete) {
+      kit.problem = "CANNOT WRITE THE PLOT FILE " + kit.written_name;
+      unlink(kit.written_name.c_str());
+    }
+    kit.output_status.reset();
   } else {
     kit.window.close();
     if (kit.output != nullptr) std::fclose(kit.output);
