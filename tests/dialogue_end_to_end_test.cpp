@@ -86,17 +86,6 @@ std::string run_and_plot_lines(const std::string& step_announced) {
          screen_plot_lines();
 }
 
-// A folder holding the bundled sample catalogue as nea.dat.
-struct SampleFolder {
-  TempFolder folder;
-  SampleFolder() { std::filesystem::copy_file(sample_catalogue(), folder / "nea.dat"); }
-  BinaryRun run(const std::string& input) {
-    BinaryRun result = run_zorvant2(folder.path(), input, std::chrono::seconds(120));
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.exit_status, 0);
-    return result;
-  }
-};
 
 // Everything up to the first main menu for K02A29A with a span of 1 year and a step of 0.05.
 const std::string kToMainMenuInput = "k02a29a\n1\n0.05\nn\n";

@@ -43,25 +43,6 @@ std::vector<Record> records_of(const std::string& text) {
   return records;
 }
 
-int count_of(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
-struct SampleFolder {
-  TempFolder folder;
-  SampleFolder() { std::filesystem::copy_file(sample_catalogue(), folder / "nea.dat"); }
-  BinaryRun run(const std::string& input) {
-    BinaryRun result = run_zorvant2(folder.path(), input, std::chrono::seconds(300));
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.err, "");
-    return result;
-  }
-  std::string file(const std::string& name) { return read_file(folder / name); }
-};
-
 TEST(Run, RoadOfOneRequest) {
   SampleFolder sample;
   const BinaryRun run = sample.run("k02a29a\n20\n0.05\nn\n7\n");

@@ -1,5 +1,6 @@
 #include "support/run_binary.h"
 
+#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -98,6 +99,24 @@ BinaryRun run_zorvant2(const std::filesystem::path& folder, const std::string& i
   run.out = read_file(out_name);
   run.err = read_file(err_name);
   return run;
+}
+
+SampleFolder::SampleFolder() { std::filesystem::copy_file(sample_catalogue(), folder / "nea.dat"); }
+
+BinaryRun SampleFolder::run(const std::string& input, std::chrono::seconds time_limit) {
+  BinaryRun result = run_zorvant2(folder.path(), input, time_limit);
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.err, "");
+  return result;
+}
+
+std::string SampleFolder::file(const std::string& name) const { return read_file(folder / name); }
+
+int count_of(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
 }
 
 std::filesystem::path real_catalogue() {

@@ -40,6 +40,19 @@ BinaryRun run_zorvant2(const std::filesystem::path& folder, const std::string& i
                        std::chrono::seconds time_limit = std::chrono::seconds(300),
                        const std::string& display = "", const std::vector<std::string>& extra = {});
 
+// A fresh folder holding the bundled sample catalogue as nea.dat; run() drives the binary in it and
+// expects the session to end by itself with exit status 0 and nothing on standard error.
+struct SampleFolder {
+  TempFolder folder;
+  SampleFolder();
+  BinaryRun run(const std::string& input,
+                std::chrono::seconds time_limit = std::chrono::seconds(300));
+  std::string file(const std::string& name) const;  // the text of a file in the folder
+};
+
+// How often part stands in text (overlaps counted).
+int count_of(const std::string& text, const std::string& part);
+
 std::string read_file(const std::filesystem::path& file);
 void write_file(const std::filesystem::path& file, const std::string& text);
 
