@@ -21,19 +21,13 @@ const std::string kMenuStart = " CHOOSE AN OPTION\n";
 const std::string kMainMenuZoomLine = " ZOOM MOON ORBIT: 4\n";
 const std::string kZoomMenuReturnLine = "  INITIAL PLOT: 4\n";
 
-int occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
-int lines_of(const std::filesystem::path& file) { return occurrences(read_file(file), "\n"); }
+int lines_of(const std::filesystem::path& file) { return count_of(read_file(file), "\n"); }
 
 // Whether the program's output holds part count times, within the timeout.
 bool output_holds(const BackgroundRun& program, const std::string& part, int count) {
   const auto deadline = std::chrono::steady_clock::now() + kMenuTimeout;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (occurrences(program.out(), part) >= count) return true;
+    if (count_of(program.out(), part) >= count) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
@@ -48,7 +42,7 @@ Image next_window(BackgroundRun& program) {
     return {};
   }
   const Image picture = screenshot(id);
-  const int menus = occurrences(program.out(), kMenuStart);
+  const int menus = count_of(program.out(), kMenuStart);
   right_click(id);
   EXPECT_TRUE(output_holds(program, kMenuStart, menus + 1)) << program.out();
   return picture;
@@ -76,16 +70,15 @@ TEST(ProgramWindow, AfterTheRunThePlotThenTheZoomThenBackToThePlotEachClickLeadi
   BackgroundRun program(here.folder.path(), "K02A29A\n20\n0.05\nN\n4\n4\n7\n");
   const std::string id = find_window(kWaitingTitle, kRunTimeout);
   ASSERT_FALSE(id.empty()) << program.out() << program.err();
-  if (lines_of(here.folder / "K02A29A.xyz") < 2) GTEST_SKIP() << "the run writes no trajectory yet";
   // The run is over when the window is there: the whole trajectory is written, no menu shown yet.
   EXPECT_EQ(lines_of(here.folder / "K02A29A.xyz"), 1 + 401);
-  EXPECT_EQ(occurrences(program.out(), kMenuStart), 0);
+  EXPECT_EQ(count_of(program.out(), kMenuStart), 0);
 
   const Image plot = next_window(program);
   expect_orbit_plot(plot);
 
   const Image zoom = next_window(program);
-  EXPECT_EQ(occurrences(program.out(), kMainMenuZoomLine), 1);
+  EXPECT_EQ(count_of(program.out(), kMainMenuZoomLine), 1);
   ASSERT_EQ(zoom.width, kWindowWidth);
   EXPECT_EQ(count_pixels(zoom, is_yellow), 0);
   const Centre earth = centre_of(zoom, is_blue);
@@ -93,11 +86,11 @@ TEST(ProgramWindow, AfterTheRunThePlotThenTheZoomThenBackToThePlotEachClickLeadi
   EXPECT_FALSE(is_blue(zoom.at(static_cast<int>(earth.x), static_cast<int>(earth.y)))) << "not open";
 
   const Image again = next_window(program);
-  EXPECT_EQ(occurrences(program.out(), kZoomMenuReturnLine), 1);
+  EXPECT_EQ(count_of(program.out(), kZoomMenuReturnLine), 1);
   expect_orbit_plot(again);
 
   EXPECT_EQ(program.wait(), 0);
-  EXPECT_EQ(occurrences(program.out(), kMenuStart), 3);  // main, zoom, main
+  EXPECT_EQ(count_of(program.out(), kMenuStart), 3);  // main, zoom, main
   EXPECT_EQ(program.err(), "");
 }
 
@@ -105,13 +98,12 @@ TEST(ProgramWindow, TheAnimatedPlotAndItsReplotEachWaitForTheClick) {
   SampleFolder here;
   BackgroundRun program(here.folder.path(), "K02A29A\n20\n0.05\nY\n0\n7\n");
   const Image first = next_window(program);
-  if (lines_of(here.folder / "K02A29A.xyz") < 2) GTEST_SKIP() << "the run writes no trajectory yet";
   expect_orbit_plot(first);
-  EXPECT_EQ(occurrences(program.out(), kMenuStart), 1);
+  EXPECT_EQ(count_of(program.out(), kMenuStart), 1);
   const Image replot = next_window(program);
   expect_orbit_plot(replot);
   EXPECT_EQ(program.wait(), 0);
-  EXPECT_EQ(occurrences(program.out(), kMenuStart), 2);
+  EXPECT_EQ(count_of(program.out(), kMenuStart), 2);
 }
 
 }  // namespace
