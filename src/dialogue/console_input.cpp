@@ -1,8 +1,10 @@
 #include "dialogue/console_input.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <streambuf>
 
 #include "dialogue/console_output.h"
 
@@ -92,10 +94,27 @@ std::string fit_to_width(std::string_view text, std::size_t width) {
 void set_console_in(std::istream* in) { console_stream = in ? in : &std::cin; }
 
 std::string read_console_line() {
+  errno = 0;
   console_out().flush();
+  check_console_written();
+  std::streambuf* input = console_stream->rdbuf();
   std::string line;
-  if (!std::getline(*console_stream, line)) throw ConsoleInputEnded{};
+  bool too_long = false;
+  bool any = false;  // a character or the line end was read
+  using Traits = std::streambuf::traits_type;
+  for (Traits::int_type c = input->sbumpc(); !Traits::eq_int_type(c, Traits::eof());
+       c = input->sbumpc()) {
+    any = true;
+    if (Traits::to_char_type(c) == '\n') break;
+    if (line.size() < kLongestAnswer + 1) line.push_back(Traits::to_char_type(c));
+    else too_long = true;
+  }
+  if (!any) throw ConsoleInputEnded{};
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (too_long || line.size() > kLongestAnswer) {
+    say("ANSWER TOO LONG (MORE THAN " + std::to_string(kLongestAnswer) + " CHARACTERS); PASSED OVER");
+    return "";
+  }
   return line;
 }
 

@@ -45,8 +45,11 @@ std::string fit_to_width(std::string_view text, std::size_t width);
 // The console input stream (standard input unless a test redirects it).
 void set_console_in(std::istream* in);
 
+constexpr std::size_t kLongestAnswer = 65536;  // characters of an answer line that are kept
+
 // One line of the console, after flushing the console; a trailing carriage return is dropped.
-// Throws ConsoleInputEnded when the input has ended.
+// A line longer than kLongestAnswer is refused with one console line and read as an empty one, so
+// that memory stays bounded whatever arrives. Throws ConsoleInputEnded when the input has ended.
 std::string read_console_line();
 
 // Writes the prompt, then reads lines until one holds a number: empty lines are passed over; a line

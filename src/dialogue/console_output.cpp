@@ -1,5 +1,6 @@
 #include "dialogue/console_output.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,12 @@ constexpr int kSignificantDigits = 9;
 constexpr int kLowestFixedExponent = -4;  // 1e-4 is still written in fixed form
 constexpr int kFirstExponentForm = 9;     // 1e9 is written in exponent form
 constexpr std::size_t kLastColumn = 80;
+constexpr char kShownForControlByte = '?';
+
+bool is_control_byte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7f;
+}
 
 std::ostream* console_stream = &std::cout;
 
@@ -54,7 +61,10 @@ std::string console_number(double value) {
 }
 
 ConsoleLine& ConsoleLine::text(std::string_view text) {
-  item(text);
+  std::string shown(text);
+  for (char& c : shown)
+    if (is_control_byte(c)) c = kShownForControlByte;
+  item(shown);
   return *this;
 }
 
@@ -79,7 +89,13 @@ void ConsoleLine::item(std::string_view text) {
 std::string ConsoleLine::str() const { return finished_ + current_ + "\n"; }
 
 void ConsoleLine::write() const {
+  errno = 0;
   write(console_out());
+  check_console_written();
+}
+
+void check_console_written() {
+  if (console_out().fail()) throw ConsoleOutputFailed{errno};
 }
 
 void ConsoleLine::write(std::ostream& out) const {

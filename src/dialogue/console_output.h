@@ -19,13 +19,14 @@ std::string console_number(double value);
 // Builds one logical console line from texts and numbers and writes it, wrapped at column 80.
 class ConsoleLine {
  public:
+  // Control bytes (below 0x20, and 0x7f) become '?': texts from files never reach the terminal raw.
   ConsoleLine& text(std::string_view text);
   ConsoleLine& number(double value);
   ConsoleLine& whole(long long value);  // a blank and the digits: " 3", " -1"
 
   // The finished line(s), each beginning with a blank and ending in a newline.
   std::string str() const;
-  void write() const;                   // to the console, flushed
+  void write() const;                   // to the console, flushed; see check_console_written
   void write(std::ostream& out) const;  // to a file, in the same form
 
  private:
@@ -33,6 +34,15 @@ class ConsoleLine {
   std::string finished_;  // complete lines already wrapped
   std::string current_ = " ";
 };
+
+// Thrown when the console cannot be written (standard output on a full device, a closed pipe): the
+// driver ends the program with a failure status once everything opened on the way is closed.
+struct ConsoleOutputFailed {
+  int error = 0;  // errno of the failed write, 0 when unknown
+};
+
+// Throws ConsoleOutputFailed when the console stream has failed.
+void check_console_written();
 
 // Shorthand for a console line of one text.
 void say(std::string_view text);

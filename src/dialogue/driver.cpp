@@ -1,6 +1,8 @@
 #include "dialogue/driver.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -16,6 +18,7 @@
 namespace zorvant {
 namespace {
 
+constexpr int kConsoleFailedStatus = 1;  // exit status when the console cannot be written
 constexpr double kSpanLimit = 1000.0;  // spans of this magnitude or more are refused, Julian years
 
 // Menu choices; every other whole number ends the program.
@@ -150,9 +153,14 @@ int run_driver() {
     }
   } catch (const ConsoleInputEnded&) {
     // The console input has ended: nothing more can be asked, so the program ends normally.
+  } catch (const ConsoleOutputFailed& failure) {
+    // Nothing more can be told; the files of the run have been closed on the way out.
+    std::fprintf(stderr, "zorvant2: cannot write to the console: %s\n",
+                 failure.error ? std::strerror(failure.error) : "unknown error");
+    return kConsoleFailedStatus;
   }
   console_out().flush();
-  return 0;
+  return console_out().fail() ? kConsoleFailedStatus : 0;
 }
 
 }  // namespace zorvant
