@@ -58,6 +58,8 @@ TEST(ExportNames, TheWholeDesignationFieldAndAVersionBeforeTheExtension) {
   EXPECT_EQ(export_name(ExportFormat::bmp, "00433  "), "00433  .bmp");
   EXPECT_EQ(export_name(ExportFormat::pdf, "K02A29A"), "K02A29A.pdf");
   EXPECT_EQ(export_name(ExportFormat::ps, "00433  "), "00433  .ps");
+  EXPECT_EQ(export_name(ExportFormat::bmp, "../x   "), ".._x   .bmp");
+  EXPECT_EQ(export_name(ExportFormat::pdf, std::string("a\0b/c  ", 7)), "a_b_c  .pdf");
   struct Case {
     const char* name;
     int version;

@@ -1,5 +1,6 @@
 #include "plotting/plot_device.h"
 
+#include "dialogue/file_names.h"
 #include "kit/kit.h"
 
 namespace zorvant {
@@ -10,12 +11,8 @@ constexpr int kBmpHeight = 1200;  // pixels
 }  // namespace
 
 std::string export_name(ExportFormat format, const std::string& desig) {
-  switch (format) {
-    case ExportFormat::bmp: return desig + ".bmp";
-    case ExportFormat::pdf: return desig + ".pdf";
-    case ExportFormat::ps: return desig + ".ps";
-  }
-  return desig;
+  const char* extension = format == ExportFormat::bmp ? ".bmp" : format == ExportFormat::pdf ? ".pdf" : ".ps";
+  return file_name(file_name_field(desig, extension));
 }
 
 void plotdev(ExportFormat format, const std::string& desig) {
