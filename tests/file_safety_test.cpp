@@ -2,9 +2,19 @@
 // interruption, never spliced by a second copy of the program, untouched by a run that does not start.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/background_run.h"
 #include "support/run_binary.h"
 
 namespace zorvant::testing {
@@ -28,6 +38,121 @@ TEST(FileSafety, PlotExportsOfAHandTypedNameStayInTheFolder) {
     EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
   for (const auto& entry : std::filesystem::directory_iterator(parent.path()))
     EXPECT_EQ(entry.path().filename(), "run") << "written outside the folder: " << entry.path();
+}
+
+constexpr std::size_t kRecordLength = 71;  // a trajectory record and its newline, bytes
+const std::string kApophisLongRun = "99942\n999\n0.04\nn\n7\n";  // many Earth approaches
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The Julian Day of a close-approach record (its first 14 columns).
+double record_jd(const std::string& line) { return std::stod(line.substr(0, 14)); }
+
+// The run started in the background, stopped by the signal once its trajectory has grown.
+struct InterruptedRun {
+  std::string out, xyz, clo;
+  int status = -1;
+  bool stopped_during_the_run = false;
+};
+
+InterruptedRun interrupt(const std::filesystem::path& folder, int signal_number) {
+  BackgroundRun run(folder, kApophisLongRun, false);
+  const std::filesystem::path xyz = folder / "99942  .xyz";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  InterruptedRun result;
+  while (!run.ended() && std::chrono::steady_clock::now() < deadline) {
+    std::error_code error;
+    if (std::filesystem::file_size(xyz, error) >= 64 * 1024 && !error) {
+      result.stopped_during_the_run = run.send(signal_number);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  result.status = run.wait();
+  result.out = run.out();
+  result.xyz = read_file(xyz);
+  result.clo = read_file(folder / "99942  .clo");
+  return result;
+}
+
+TEST(FileSafety, AnInterruptedRunKeepsWholeRecordsAndEveryApproachLoggedBeforeIt) {
+  SampleFolder whole;
+  whole.run(kApophisLongRun);
+  const std::vector<std::string> all_approaches = lines_of(whole.file("99942  .clo"));
+  ASSERT_GT(all_approaches.size(), 10u);
+
+  struct Case {
+    int signal_number;
+    int status;  // -1: ended by the signal itself
+  };
+  for (const Case c : {Case{SIGINT, 128 + SIGINT}, Case{SIGTERM, 128 + SIGTERM},
+                       Case{SIGHUP, 128 + SIGHUP}, Case{SIGKILL, -1}}) {
+    SCOPED_TRACE(strsignal(c.signal_number));
+    SampleFolder sample;
+    const InterruptedRun run = interrupt(sample.folder.path(), c.signal_number);
+    if (!run.stopped_during_the_run) GTEST_SKIP() << "the run ended before it could be stopped";
+    EXPECT_EQ(run.status, c.status) << run.out;
+    // The trajectory ends on a whole record, after fewer records than the whole run has.
+    ASSERT_GT(run.xyz.size(), 0u);
+    EXPECT_EQ(run.xyz.back(), '\n');
+    const std::vector<std::string> records = lines_of(run.xyz);
+    for (std::size_t k = 1; k < records.size(); ++k)
+      ASSERT_EQ(records[k].size() + 1, kRecordLength) << "record " << k;
+    EXPECT_LT(run.xyz.size(), whole.file("99942  .xyz").size());
+    // The close-approach file is the start of the whole run's, and it holds at least every
+    // approach up to the last trajectory record.
+    const std::vector<std::string> approaches = lines_of(run.clo);
+    ASSERT_LE(approaches.size(), all_approaches.size());
+    for (std::size_t k = 0; k < approaches.size(); ++k) EXPECT_EQ(approaches[k], all_approaches[k]);
+    const double last_jd = std::stod(records.back().substr(0, 14));
+    for (std::size_t k = 1; k < all_approaches.size(); ++k)
+      if (record_jd(all_approaches[k]) <= last_jd) EXPECT_LT(k, approaches.size()) << all_approaches[k];
+    if (c.signal_number != SIGKILL) {
+      EXPECT_EQ(count_of(run.out, " RUN STOPPED BY "), 1) << run.out;
+      EXPECT_EQ(run.out.find(" CHOOSE AN OPTION"), std::string::npos);
+    }
+  }
+}
+
+TEST(FileSafety, ASecondCopyOnTheSameAsteroidLeavesTheFilesOfTheFirstAlone) {
+  SampleFolder sample;
+  sample.run("99942\n1\n0.1\nn\n7\n");
+  const std::string xyz_before = sample.file("99942  .xyz");
+  const std::string clo_before = sample.file("99942  .clo");
+  for (const char* locked : {"99942  .xyz", "99942  .clo"}) {
+    SCOPED_TRACE(locked);
+    // The first copy's lock, held for the whole of its run.
+    const int fd = open((sample.folder / locked).c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    const BinaryRun second = sample.run("99942\n1\n0.1\nn\n");
+    close(fd);
+    EXPECT_EQ(count_of(second.out, "IS IN USE BY ANOTHER RUN"), 1) << second.out;
+    EXPECT_EQ(count_of(second.out, " TIME SPAN TO PLOT"), 2) << second.out;
+    EXPECT_EQ(count_of(second.out, "numerical integration going on"), 0) << second.out;
+    EXPECT_EQ(sample.file("99942  .xyz"), xyz_before);
+    EXPECT_EQ(sample.file("99942  .clo"), clo_before);
+  }
+}
+
+TEST(FileSafety, ARunThatDoesNotStartChangesNoFile) {
+  SampleFolder sample;
+  sample.run("99942\n1\n0.1\nn\n7\n");
+  const std::string xyz_before = sample.file("99942  .xyz");
+  std::filesystem::remove(sample.folder / "99942  .clo");
+  std::filesystem::create_directory(sample.folder / "99942  .clo");
+  const BinaryRun run = sample.run("99942\n1\n0.1\nn\n");
+  EXPECT_EQ(count_of(run.out, "CANNOT OPEN THE CLOSE-APPROACH FILE"), 1) << run.out;
+  EXPECT_EQ(sample.file("99942  .xyz"), xyz_before);
+  // No trajectory file is left behind by a run that could not start either.
+  std::filesystem::remove(sample.folder / "99942  .xyz");
+  sample.run("99942\n1\n0.1\nn\n");
+  EXPECT_FALSE(std::filesystem::exists(sample.folder / "99942  .xyz"));
 }
 
 }  // namespace

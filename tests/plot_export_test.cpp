@@ -229,13 +229,15 @@ TEST(Exports, ASecondExportGoesToAVersionedNameAndLeavesTheFirst) {
 
 TEST(Exports, AFileThatCannotBeCreatedGivesOneLineAndNoCrash) {
   InFolder here;
+  // The current folder is gone: nothing can be created in it, whoever runs the test.
+  std::filesystem::remove(std::filesystem::current_path());
   std::ostringstream console;
   set_console_out(&console);
-  export_orbplot(ExportFormat::pdf, "nodir/x", sample_path(), plotlim(1.23f), kName);
-  export_zoomplot(ExportFormat::bmp, "nodir/x", sample_path(), kName);
+  export_orbplot(ExportFormat::pdf, "x      ", sample_path(), plotlim(1.23f), kName);
+  export_zoomplot(ExportFormat::bmp, "x      ", sample_path(), kName);
   set_console_out(nullptr);
-  EXPECT_EQ(console.str(), " CANNOT CREATE THE PLOT FILE nodir/x.pdf\n"
-                           " CANNOT CREATE THE PLOT FILE nodir/x.bmp\n");
+  EXPECT_EQ(console.str(), " CANNOT CREATE THE PLOT FILE x      .pdf\n"
+                           " CANNOT CREATE THE PLOT FILE x      .bmp\n");
 }
 
 }  // namespace

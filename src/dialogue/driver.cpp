@@ -11,6 +11,7 @@
 #include "dialogue/console_input.h"
 #include "dialogue/console_output.h"
 #include "dialogue/file_names.h"
+#include "dialogue/interruption.h"
 #include "integration/model.h"
 #include "integration/run.h"
 #include "plotting/plots.h"
@@ -76,6 +77,11 @@ void ask_step_and_animation(Session& s) {
   s.animation_answer = read_leading_characters(1)[0];
 }
 
+// A run stopped by a signal: the program ends with the signal's status once the files are closed.
+struct RunStopped {
+  int signal_number;
+};
+
 // The run with its files; false when a file could not be made (the span is then asked again).
 bool run(Session& s) {
   RunRequest request;
@@ -85,7 +91,19 @@ bool run(Session& s) {
   request.xyz_name = file_name(file_name_field(s.asteroid.desig, ".xyz"));
   groups::archi.clo_name = file_name_field(s.asteroid.desig, ".clo");
   request.clo_name = file_name(groups::archi.clo_name);
-  if (!make_run(request, s.plot)) return false;
+  const InterruptionWatch watch;
+  const RunResult result = make_run(request, s.plot, &watch.stop());
+  if (result.outcome == RunOutcome::not_started) return false;
+  if (const int signal_number = watch.stop().load(); signal_number != 0) {
+    ConsoleLine()
+        .text("RUN STOPPED BY ")
+        .text(signal_name(signal_number))
+        .text(" AT JD=")
+        .number(result.last_jd)
+        .text("; ITS FILES HOLD IT UP TO THERE")
+        .write();
+    throw RunStopped{signal_number};
+  }
   s.window = plotlim(s.plot.xymax);
   return true;
 }
@@ -151,6 +169,9 @@ int run_driver() {
         case Step::end: break;
       }
     }
+  } catch (const RunStopped& stopped) {
+    console_out().flush();
+    return status_after_signal(stopped.signal_number);
   } catch (const ConsoleInputEnded&) {
     // The console input has ended: nothing more can be asked, so the program ends normally.
   } catch (const ConsoleOutputFailed& failure) {

@@ -75,8 +75,10 @@ std::string trajectory_record(double jd, double x, double y, double z, double de
 }
 
 bool TrajectoryFile::create(const std::string& name) {
-  return file_.open(name, "w", std::string(kTrajectoryHeader) + "\n", "CREATE");
+  return claim(name) == OutputTextFile::Claim::claimed && begin();
 }
+
+bool TrajectoryFile::begin() { return file_.begin(std::string(kTrajectoryHeader) + "\n"); }
 
 void TrajectoryFile::write_record(double t, const Vec3& earth, double earth_rhel,
                                   const Vec3& asteroid) {

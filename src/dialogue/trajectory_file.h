@@ -34,6 +34,14 @@ class TrajectoryFile {
   // Creates the file or empties it, writes the header and makes sure it reached the file.
   // On failure writes one console line naming the file and returns false.
   bool create(const std::string& name);
+  // create in two halves, so that a run changes no file until all of its files are its own:
+  // claim opens and locks the file unchanged, begin empties it and writes the header, release
+  // gives it up unbegun (see OutputTextFile).
+  OutputTextFile::Claim claim(const std::string& name) {
+    return file_.claim(name, OutputTextFile::Start::empty_it, "CREATE");
+  }
+  bool begin();
+  void release() { file_.release(); }
   // Appends the record of run time t (Julian years since groups::julito.epoch_jd) for the Earth
   // (position, AU, and heliocentric distance, AU) and the asteroid (position, AU). The first write
   // that fails is reported on the console; later ones are not.

@@ -23,12 +23,15 @@ std::string close_approach_record(double jd_close, double dmin_in_radii, double 
 }
 
 bool CloseApproachLog::open(const std::string& name) {
-  return file_.open(name, "a", ConsoleLine().text(kCloseApproachHeader).str(), "OPEN");
+  return claim(name) == OutputTextFile::Claim::claimed && begin();
 }
+
+bool CloseApproachLog::begin() { return file_.begin(ConsoleLine().text(kCloseApproachHeader).str()); }
 
 void CloseApproachLog::write_record(double jd_close, double dmin_in_radii, double vp_km_per_s,
                                     double energy, int planet_code) {
   file_.put(close_approach_record(jd_close, dmin_in_radii, vp_km_per_s, energy, planet_code) + "\n");
+  file_.flush();
 }
 
 void CloseApproachLog::write_collision(int planet_code) {
@@ -37,6 +40,7 @@ void CloseApproachLog::write_collision(int planet_code) {
   collision.write();
   evacuate.write();
   file_.put(collision.str() + evacuate.str());
+  file_.flush();
 }
 
 CloseApproachLog& close_approach_log() {

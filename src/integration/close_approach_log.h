@@ -25,11 +25,20 @@ class CloseApproachLog {
   // Opens the file for appending (created if missing), writes the header and makes sure it reached
   // the file. On failure writes one console line naming the file and returns false.
   bool open(const std::string& name);
+  // open in two halves (see OutputTextFile): claim opens and locks the file unchanged, begin writes
+  // the header at its end, release gives it up unbegun.
+  OutputTextFile::Claim claim(const std::string& name) {
+    return file_.claim(name, OutputTextFile::Start::append, "OPEN");
+  }
+  bool begin();
+  void release() { file_.release(); }
   bool is_open() const { return file_.is_open(); }
-  // Appends a record (see close_approach_record).
+  // Appends a record (see close_approach_record) and hands it to the system at once: approaches
+  // are rare, and each one survives whatever happens to the process afterwards.
   void write_record(double jd_close, double dmin_in_radii, double vp_km_per_s, double energy,
                     int planet_code);
-  // The two collision lines for planet code planet_code: first on the console, then in the file.
+  // The two collision lines for planet code planet_code: first on the console, then in the file
+  // (handed to the system at once, as a record is).
   void write_collision(int planet_code);
   // Closes the file, reporting a failure of the last writes if none has been reported yet.
   void close() { file_.close(); }

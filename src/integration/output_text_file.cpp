@@ -1,100 +1,152 @@
 #include "integration/output_text_file.h"
 
-#include <stdio_ext.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "dialogue/console_output.h"
 
 namespace zorvant {
+namespace {
+constexpr mode_t kNewFileMode = 0666;  // read and write for all, less the umask
+}  // namespace
 
 void report_file_failure(const std::string& failure, const std::string& name, int error) {
   say(failure + " \"" + name + "\": " + (error ? std::strerror(error) : "unknown error"));
 }
 
-OutputTextFile::~OutputTextFile() { close(); }
-
-bool OutputTextFile::open(const std::string& name, const char* mode, const std::string& first_text,
-                          const char* verb) {
+OutputTextFile::~OutputTextFile() {
   close();
+  release();
+}
+
+OutputTextFile::Claim OutputTextFile::claim(const std::string& name, Start start,
+                                             const char* verb) {
+  close();
+  release();
   name_ = name;
+  verb_ = verb;
+  start_ = start;
   failure_reported_ = false;
-  puts_ = 0;
-  const std::string failure = std::string("CANNOT ") + verb + " THE " + what_;
+  const int flags = O_WRONLY | O_CLOEXEC | (start == Start::append ? O_APPEND : 0);
   errno = 0;
-  file_ = std::fopen(name.c_str(), mode);
-  if (!file_) {
-    report_file_failure(failure, name, errno);
-    return false;
+  int fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL, kNewFileMode);
+  created_ = fd >= 0;
+  if (fd < 0 && errno == EEXIST) fd = ::open(name.c_str(), flags);
+  if (fd < 0) {
+    report_file_failure("CANNOT " + verb_ + " THE " + what_, name, errno);
+    return Claim::failed;
   }
-  struct stat before {};
-  fstat(fileno(file_), &before);
-  if (std::fputs(first_text.c_str(), file_) < 0 || std::fflush(file_) != 0) {
-    report_file_failure(failure, name, errno);
-    // Nothing of the first text stays behind, in an appended file or a new one.
-    __fpurge(file_);
-    if (ftruncate(fileno(file_), before.st_size) != 0) {
-      // The file keeps the fragment; the failure is already reported.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) {
+      say("THE " + what_ + " \"" + name + "\" IS IN USE BY ANOTHER RUN");
+      return Claim::in_use;
     }
-    std::fclose(file_);
-    file_ = nullptr;
+    report_file_failure("CANNOT " + verb_ + " THE " + what_, name, error);
+    return Claim::failed;
+  }
+  fd_ = fd;
+  return Claim::claimed;
+}
+
+void OutputTextFile::release() {
+  if (fd_ < 0 || begun_) return;
+  if (created_) unlink(name_.c_str());
+  ::close(fd_);
+  fd_ = -1;
+}
+
+bool OutputTextFile::begin(const std::string& first_text) {
+  if (fd_ < 0 || begun_) return false;
+  struct stat before {};
+  errno = 0;
+  // Only a regular file can be emptied; a device (a link to /dev/null, say) is written as it is.
+  const bool known = fstat(fd_, &before) == 0;
+  const bool emptied =
+      start_ == Start::append || !S_ISREG(before.st_mode) || ftruncate(fd_, 0) == 0;
+  if (!known || !emptied || (start_ == Start::empty_it && fstat(fd_, &before) != 0)) {
+    report_file_failure("CANNOT " + verb_ + " THE " + what_, name_, errno);
+    release();
     return false;
   }
-  written_ = std::ftell(file_);
-  line_ends_[puts_++ % kRecentLineEnds] = written_;
+  begun_ = true;
+  whole_ = before.st_size;
+  buffer_.reserve(kBufferBytes + first_text.size());
+  buffer_ = first_text;
+  if (!drain("CANNOT " + verb_ + " THE " + what_)) {
+    // Nothing of the first text stays behind: the file is as the claim found it.
+    if (ftruncate(fd_, before.st_size) != 0) {
+      // The file keeps a fragment; the failure is already reported.
+    }
+    begun_ = false;
+    release();
+    return false;
+  }
   return true;
 }
 
+bool OutputTextFile::open(const std::string& name, Start start, const std::string& first_text,
+                          const char* verb) {
+  return claim(name, start, verb) == Claim::claimed && begin(first_text);
+}
+
 void OutputTextFile::put(const std::string& text) {
-  if (!file_ || failure_reported_) return;
-  std::fputs(text.c_str(), file_);
-  written_ += static_cast<long>(text.size());
-  line_ends_[puts_++ % kRecentLineEnds] = written_;
-  check_write();
+  if (!begun_ || failure_reported_) return;
+  buffer_ += text;
+  if (buffer_.size() >= kBufferBytes) drain(write_failure());
 }
 
-void OutputTextFile::check_write() {
-  if (failure_reported_ || !std::ferror(file_)) return;
-  failure_reported_ = true;
-  report_file_failure("CANNOT WRITE THE " + what_, name_, errno);
-  cut_to_last_whole_line();
+void OutputTextFile::flush() {
+  if (begun_ && !failure_reported_) drain(write_failure());
 }
 
-void OutputTextFile::cut_to_last_whole_line() {
-  // What reached the disk ends somewhere inside the stream's last buffer: keep the longest run of
-  // whole lines it holds. Appended files keep everything that stood before this opening.
-  // What the stream still holds would land after the cut, leaving a hole: drop it.
-  __fpurge(file_);
-  struct stat status {};
-  if (fstat(fileno(file_), &status) != 0) return;
-  const std::size_t known = std::min(puts_, kRecentLineEnds);
-  long keep = -1;
-  for (std::size_t k = 0; k < known; ++k) {
-    const long end = line_ends_[(puts_ - 1 - k) % kRecentLineEnds];
-    if (end <= status.st_size) {
-      keep = end;
-      break;
+bool OutputTextFile::drain(const std::string& failure) {
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    const ssize_t written = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      // A part of the buffer may have reached the file: keep its whole lines only.
+      const std::size_t last_newline = done > 0 ? buffer_.rfind('\n', done - 1) : std::string::npos;
+      whole_ += last_newline == std::string::npos ? 0 : static_cast<long long>(last_newline + 1);
+      fail(written < 0 ? errno : ENOSPC, failure);
+      return false;
     }
+    done += static_cast<std::size_t>(written);
   }
-  if (keep >= 0 && keep < status.st_size && ftruncate(fileno(file_), keep) == 0)
-    lseek(fileno(file_), keep, SEEK_SET);
+  whole_ += static_cast<long long>(buffer_.size());
+  buffer_.clear();
+  return true;
+}
+
+void OutputTextFile::fail(int error, const std::string& failure) {
+  buffer_.clear();
+  if (failure_reported_) return;
+  failure_reported_ = true;
+  report_file_failure(failure, name_, error);
+  if (ftruncate(fd_, whole_) != 0) {
+    // The file keeps the fragment; the failure is already reported.
+  }
 }
 
 void OutputTextFile::close() {
-  if (!file_) return;
+  if (!begun_) return;
+  if (!failure_reported_) drain(write_failure());
   errno = 0;
-  const bool flushed = std::fflush(file_) == 0;
-  check_write();
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  if ((!flushed || !closed) && !failure_reported_) {
+  if (::close(fd_) != 0 && !failure_reported_) {
     failure_reported_ = true;
-    report_file_failure("CANNOT WRITE THE " + what_, name_, errno);
+    report_file_failure(write_failure(), name_, errno);
   }
+  fd_ = -1;
+  begun_ = false;
+  buffer_.clear();
+  buffer_.shrink_to_fit();
 }
 
 }  // namespace zorvant

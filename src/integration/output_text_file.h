@@ -1,8 +1,10 @@
 #pragma once
 // A text file the program writes during a run, which says on the console, once, when it cannot be
 // written: the trajectory file and the close-approach file.
-#include <array>
-#include <cstdio>
+//
+// Whole lines only ever reach the file: what is put is kept in a buffer of whole lines and handed to
+// the system in one piece, so the file ends on a whole line whatever happens to the process, and a
+// write that fails part way (a full disk) is cut back to the last whole line it wrote.
 #include <string>
 
 namespace zorvant {
@@ -12,38 +14,55 @@ void report_file_failure(const std::string& failure, const std::string& name, in
 
 class OutputTextFile {
  public:
+  // How a file that is begun treats what it held: emptied (the trajectory) or kept (the log).
+  enum class Start { empty_it, append };
+  enum class Claim { claimed, in_use, failed };
+
   // what: the file's description in console messages ("TRAJECTORY FILE").
   explicit OutputTextFile(std::string what) : what_(std::move(what)) {}
   ~OutputTextFile();
   OutputTextFile(const OutputTextFile&) = delete;
   OutputTextFile& operator=(const OutputTextFile&) = delete;
 
-  // Opens name with the fopen mode ("w" or "a"), writes first_text and makes sure it reached the file.
-  // On failure writes " CANNOT <verb> THE <what> "name": reason" and returns false.
-  bool open(const std::string& name, const char* mode, const std::string& first_text,
-            const char* verb);
-  bool is_open() const { return file_ != nullptr; }
+  // Opens name for writing (created when missing) and takes its advisory lock for as long as it
+  // stays open, changing nothing in it. On failure writes " CANNOT <verb> THE <what> "name": reason";
+  // when another program holds the lock, " THE <what> "name" IS IN USE BY ANOTHER RUN".
+  Claim claim(const std::string& name, Start start, const char* verb);
+  // Starts writing a claimed file: empties it or goes to its end, writes first_text and makes sure it
+  // reached the file. On failure reports as claim does, leaves the file as it was and returns false.
+  bool begin(const std::string& first_text);
+  // Gives a claimed file up unbegun: unchanged, and removed again when the claim created it.
+  void release();
+  // claim and begin in one.
+  bool open(const std::string& name, Start start, const std::string& first_text, const char* verb);
+  bool is_open() const { return begun_; }
+
   // Appends text made of whole lines. The first failing write is reported on the console; the file
-  // is then cut back to its last whole line and nothing more is written to it, so that it never
-  // ends in a fragment of a record.
+  // is then cut back to its last whole line and nothing more is written to it.
   void put(const std::string& text);
+  // Hands everything put so far to the system, so that it survives even a killed process.
+  void flush();
   // Closes the file, reporting a failure of the last writes if none has been reported yet.
   void close();
 
  private:
-  void check_write();
-  void cut_to_last_whole_line();
+  // Writes the buffer out; false (reported once with the failure text, the file cut back) when the
+  // system refused.
+  bool drain(const std::string& failure);
+  void fail(int error, const std::string& failure);
+  std::string write_failure() const { return "CANNOT WRITE THE " + what_; }
 
-  // Offsets (bytes) at which recent puts ended: enough of them to cover what the stream may still
-  // hold unwritten in its buffer when a write fails.
-  static constexpr std::size_t kRecentLineEnds = 512;
-  std::array<long, kRecentLineEnds> line_ends_{};
-  std::size_t puts_ = 0;
-  long written_ = 0;  // bytes handed to the stream so far
+  static constexpr std::size_t kBufferBytes = 1 << 16;  // bytes kept before they go to the file
 
   std::string what_;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;              // open from the claim until close or release
+  bool begun_ = false;
+  bool created_ = false;     // the claim created the file
+  Start start_ = Start::empty_it;
+  std::string verb_;
   std::string name_;
+  std::string buffer_;       // whole lines not yet written
+  long long whole_ = 0;      // bytes of the file known to end on a whole line
   bool failure_reported_ = false;
 };
 

@@ -57,8 +57,10 @@ void write_record(TrajectoryFile& trajectory, double t, const RunState& s) {
   trajectory.write_record(t, s.pos[kEarthSlot], s.rhel[kEarthSlot], s.pos[kAsteroidSlot]);
 }
 
-// The steps from t = 0 until the span is covered or the asteroid is gone.
-void integrate(double span, double h, double output_step, TrajectoryFile& trajectory, RunState& s) {
+// The steps from t = 0 until the span is covered, the asteroid is gone or a stop is asked for.
+// Returns the time reached, years since the epoch.
+double integrate(double span, double h, double output_step, TrajectoryFile& trajectory, RunState& s,
+                 const std::atomic<int>* stop) {
   auto& unir = groups::unir;
   double t = 0.0;     // years since the epoch at the end of the current step
   double tacc = 0.0;  // signed sum of the steps since the last record, years
@@ -84,31 +86,51 @@ void integrate(double span, double h, double output_step, TrajectoryFile& trajec
 
     const bool output_due = h >= 0 ? std::fabs(tacc - std::fabs(output_step)) < kOutputTolerance
                                    : std::fabs(tacc + std::fabs(output_step)) < kOutputTolerance;
+    if (stop != nullptr && stop->load(std::memory_order_relaxed) != 0) {
+      if (output_due) write_record(trajectory, t, s);
+      return t;
+    }
     if (output_due) {
       write_record(trajectory, t, s);
       tacc = 0.0;
       continue;
     }
-    if (unir.ntot <= kPlanetCount) return;  // the asteroid is gone
+    if (unir.ntot <= kPlanetCount) return t;  // the asteroid is gone
     const bool span_left = h >= 0 ? (span - t) > 0 : (t - span) > 0;
-    if (!span_left) return;
+    if (!span_left) return t;
   }
 }
 
 }  // namespace
 
-bool make_run(const RunRequest& request, PlotData& plot) {
+RunResult make_run(const RunRequest& request, PlotData& plot, const std::atomic<int>* stop) {
   RunState s;
   set_span_independent_constants();
   s.approach.fill(kApproaching);
   groups::julito.epoch_jd = request.asteroid.epoch;
   const TimeGrid grid = time_grid(request.span_years, request.requested_step_years);
 
-  // Both files are made before anything is announced, so that a run that cannot write them is
-  // never reported as going on.
+  // Both files are made the run's own (opened and locked against a second copy of the program)
+  // before either is changed or anything is announced: a run that cannot have them changes no
+  // file and is never reported as going on.
   TrajectoryFile trajectory;
-  if (!trajectory.create(request.xyz_name)) return false;
-  if (!close_approach_log().open(request.clo_name)) return false;
+  CloseApproachLog& log = close_approach_log();
+  using Claim = OutputTextFile::Claim;
+  if (trajectory.claim(request.xyz_name) != Claim::claimed) return {};
+  if (log.claim(request.clo_name) != Claim::claimed) {
+    trajectory.release();
+    return {};
+  }
+  // The log first: a header it cannot take is cut away again, while the trajectory's emptying
+  // cannot be undone.
+  if (!log.begin()) {
+    trajectory.release();
+    return {};
+  }
+  if (!trajectory.begin()) {
+    log.close();
+    return {};
+  }
 
   ConsoleLine()
       .text("...numerical integration going on with output ")
@@ -120,12 +142,19 @@ bool make_run(const RunRequest& request, PlotData& plot) {
   set_remaining_constants();
 
   set_up_bodies(request.asteroid, s);
-  integrate(request.span_years, h, grid.output_step, trajectory, s);
+  const double t_reached = integrate(request.span_years, h, grid.output_step, trajectory, s, stop);
 
-  close_approach_log().close();
+  log.close();
   trajectory.close();
+  RunResult result;
+  result.last_jd = groups::julito.epoch_jd + kDaysPerYear * t_reached;
+  if (stop != nullptr && stop->load() != 0) {
+    result.outcome = RunOutcome::stopped;
+    return result;
+  }
   read_trajectory(request.xyz_name, plot);
-  return true;
+  result.outcome = RunOutcome::finished;
+  return result;
 }
 
 }  // namespace zorvant

@@ -1,6 +1,7 @@
 #pragma once
 // One run as the driver makes it: the trajectory file created, the integration, both files closed,
 // the trajectory read back into the plot data.
+#include <atomic>
 #include <string>
 
 #include "dialogue/astelem.h"
@@ -16,8 +17,20 @@ struct RunRequest {
   std::string clo_name;              // close-approach file name (likewise; the field is in archi)
 };
 
-// Returns false, after one console line naming the file, when the trajectory or close-approach file
-// cannot be created or opened; nothing has been run or announced then. Otherwise plot holds the run.
-bool make_run(const RunRequest& request, PlotData& plot);
+enum class RunOutcome {
+  not_started,  // a file could not be made or is in use (one console line said so); no file changed
+  finished,     // the span is covered or the asteroid is gone; plot holds the run
+  stopped,      // stopped on request after a whole step; both files hold the run up to there
+};
+
+struct RunResult {
+  RunOutcome outcome = RunOutcome::not_started;
+  double last_jd = 0.0;  // Julian Day the run had reached (end of its last step), days
+};
+
+// The run. stop, when given, is looked at after every step: a value other than 0 ends the run
+// there, with both files closed on whole records.
+RunResult make_run(const RunRequest& request, PlotData& plot,
+                   const std::atomic<int>* stop = nullptr);
 
 }  // namespace zorvant
