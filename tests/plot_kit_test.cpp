@@ -42,6 +42,17 @@ TEST(PlotWindow, HalfWidthIsTheExtentRoundedUpToTheNextTenthAndFirstLabelsAreCut
   }
 }
 
+TEST(PlotWindow, NoFiniteExtentGivesTheWindowAroundTheSunAndTheEarth) {
+  for (const float xymax : {-999.0f, std::nanf(""), INFINITY}) {
+    SCOPED_TRACE(xymax);
+    const PlotWindow window = plotlim(xymax);
+    EXPECT_FLOAT_EQ(window.half_width, 1.1f);
+    EXPECT_FLOAT_EQ(window.x_min, -2.1f);
+    EXPECT_FLOAT_EQ(window.x_max, 0.1f);
+    EXPECT_FLOAT_EQ(window.y_min, -1.1f);
+  }
+}
+
 TEST(PageGeometry, ThePageKeepsItsShapeAndIsCentredInTheDevice) {
   const kit::PageGeometry window = kit::fit_page(800, 600);
   EXPECT_DOUBLE_EQ(window.scale, 800.0 / kit::kPageWidth);

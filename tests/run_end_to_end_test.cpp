@@ -147,5 +147,16 @@ TEST(Run, ElementsTypedByHandThatMakeNoOrbitStillEndTheRun) {
   }
 }
 
+TEST(Run, ATrajectoryWithNoFinitePointSaysSoAndStillDrawsTheSunAndTheEarth) {
+  if (!std::filesystem::exists("/dev/null")) GTEST_SKIP() << "no /dev/null here";
+  SampleFolder sample;
+  // Whatever the run writes is gone: the read-back finds no point at all.
+  std::filesystem::create_symlink("/dev/null", sample.folder / "K02A29A.xyz");
+  const BinaryRun run = sample.run("k02a29a\n1\n0.05\nn\n1\n7\n");
+  EXPECT_EQ(count_of(run.out, " NOTHING TO DRAW: THE TRAJECTORY FILE HOLDS NO FINITE POINT\n"), 1)
+      << run.out;
+  EXPECT_TRUE(std::filesystem::exists(sample.folder / "K02A29A.bmp"));
+}
+
 }  // namespace
 }  // namespace zorvant::testing

@@ -104,6 +104,7 @@ bool run(Session& s) {
         .write();
     throw RunStopped{signal_number};
   }
+  if (!(s.plot.xymax >= 0.0f)) say("NOTHING TO DRAW: THE TRAJECTORY FILE HOLDS NO FINITE POINT");
   s.window = plotlim(s.plot.xymax);
   return true;
 }

@@ -119,6 +119,8 @@ bool read_trajectory(const std::string& name, PlotData& plot) {
     plot.y.push_back(y);
     plot.z.push_back(z);
     ++plot.npts;
+    // Points beyond every scale are kept for the plot to clip, but give the window no extent.
+    if (!std::isfinite(x) || !std::isfinite(y)) continue;
     if (std::fabs(1.0f + x) > plot.xymax) plot.xymax = std::fabs(1.0f + x);
     if (std::fabs(y) > plot.xymax) plot.xymax = std::fabs(y);
   }

@@ -7,9 +7,12 @@ namespace zorvant {
 namespace {
 constexpr float kTenths = 10.0f;  // the half-width is a whole number of tenths of the unit
 constexpr float kSunX = -1.0f;    // where the Sun stands in the Earth-centred frame
+// The extent used when the path has none (no finite point): the Sun and the Earth both show.
+constexpr float kExtentWithoutPath = 1.0f;
 }  // namespace
 
 PlotWindow plotlim(float xymax) {
+  if (!(xymax >= 0.0f) || !std::isfinite(xymax)) xymax = kExtentWithoutPath;
   PlotWindow window;
   window.half_width = (std::trunc(kTenths * xymax) + 1.0f) / kTenths;
   window.x_min = kSunX - window.half_width;

@@ -15,6 +15,8 @@ struct PlotWindow {
   float y_first_label = 0.0f;          // y_min cut toward zero
 };
 
+// The window of a path whose extent (largest abs(X + 1) and abs(Y)) is xymax; a path without a
+// finite extent (no finite point: xymax negative or not finite) gets the window of extent 1.
 PlotWindow plotlim(float xymax);
 
 // The orbit plot on the screen, animated unless animation_answer is 'N' or 'n'; returns when the
