@@ -130,7 +130,7 @@ TEST_F(TrajectoryFileTest, ReadBackAcrossLineEndsUntilTheEnd) {
   EXPECT_EQ(plot.z[1], 0.5f);
   EXPECT_EQ(plot.x[2], -3.5f);
   EXPECT_EQ(plot.y[2], 1.0f);
-  EXPECT_EQ(plot.xymax, INFINITY);
+  EXPECT_EQ(plot.xymax, 2.5f);  // the point beyond range gives the window no extent
 }
 
 TEST_F(TrajectoryFileTest, ReadBackExtents) {
