@@ -2,6 +2,7 @@
 
 #include <X11/Xutil.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +17,11 @@ namespace zorvant::kit {
 namespace {
 
 constexpr auto kConnectTimeout = std::chrono::seconds(5);   // longest wait for the X server
+// An X server refuses connections for a moment while it resets, which it does each time its last
+// client leaves: a display that is there is tried again for this long before it counts as refused.
+constexpr auto kRetryWindow = std::chrono::seconds(2);
+constexpr auto kRetryPause = std::chrono::milliseconds(20);
+constexpr const char* kLocalSocketFolder = "/tmp/.X11-unix/X";  // + display number
 constexpr auto kMapTimeout = std::chrono::seconds(2);       // longest wait for the window to show
 constexpr int kPollInterval = 200;                          // milliseconds between checks while waiting
 constexpr unsigned int kRightButton = Button3;
@@ -41,10 +47,33 @@ struct Connection {
   Display* display = nullptr;
 };
 
-Display* connect_with_timeout() {
+// Whether a server may listen on the display named: for a local display (":0", "unix:0.0") its
+// socket must be there; of a display on another host nothing can be told here.
+bool server_may_be_there(const std::string& name) {
+  const std::size_t colon = name.rfind(':');
+  if (colon == std::string::npos) return false;
+  const std::string host = name.substr(0, colon);
+  if (!host.empty() && host != "unix") return true;
+  const std::size_t digits_end = name.find_first_not_of("0123456789", colon + 1);
+  const std::string number = name.substr(colon + 1, digits_end - colon - 1);
+  return !number.empty() && access((kLocalSocketFolder + number).c_str(), F_OK) == 0;
+}
+
+Display* open_display_tried_again(const std::string& name) {
+  const auto give_up = std::chrono::steady_clock::now() + kRetryWindow;
+  for (;;) {
+    Display* display = XOpenDisplay(name.c_str());
+    if (display != nullptr || std::chrono::steady_clock::now() >= give_up ||
+        !server_may_be_there(name))
+      return display;
+    std::this_thread::sleep_for(kRetryPause);
+  }
+}
+
+Display* connect_with_timeout(const std::string& name) {
   auto connection = std::make_shared<Connection>();
-  std::thread([connection] {
-    Display* display = XOpenDisplay(nullptr);
+  std::thread([connection, name] {
+    Display* display = open_display_tried_again(name);
     std::lock_guard lock(connection->mutex);
     if (connection->abandoned) {
       if (display != nullptr) XCloseDisplay(display);
@@ -73,7 +102,7 @@ std::string ScreenWindow::open(int width, int height, const std::string& title) 
   (void)threads_ready;
   XSetErrorHandler(ignore_protocol_error);
   XSetIOErrorHandler(note_lost_connection);
-  display_ = connect_with_timeout();
+  display_ = connect_with_timeout(name);
   if (display_ == nullptr) return std::string("CANNOT CONNECT TO DISPLAY ") + name;
   XSetIOErrorExitHandler(display_, keep_running_after_lost_connection, nullptr);
   g_lost_display = nullptr;
