@@ -1,5 +1,7 @@
 #include "kit/kit_state.h"
 
+#include <thread>
+
 #include <plplot/plplot.h>
 
 #include <algorithm>
@@ -126,7 +128,12 @@ void show_on_screen() {
   KitState& kit = state();
   if (kit.device != Device::screen || !can_draw()) return;
   plflush();
-  kit.window.handle_pending([] { plflush(); });
+  if (kit.window.handle_pending([] { plflush(); })) kit.frames_cut_short = true;
+  // At most one picture per refresh of the display: a frame stays at least this long.
+  const auto now = std::chrono::steady_clock::now();
+  if (!kit.frames_cut_short && now < kit.last_frame_shown + kFrameInterval)
+    std::this_thread::sleep_until(kit.last_frame_shown + kFrameInterval);
+  kit.last_frame_shown = std::chrono::steady_clock::now();
 }
 
 }  // namespace zorvant::kit::detail

@@ -2,14 +2,18 @@
 // Inside our plotting kit: the state of the current plot cycle and the few helpers that talk to
 // PLplot. Only the kit's own sources include this header.
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <cairo.h>
+
 #include "kit/export_file.h"
 #include "kit/frame_repeats.h"
 #include "kit/page_geometry.h"
+#include "kit/plot_cycle.h"
 #include "kit/quiet_console.h"
 #include "kit/screen_window.h"
 
@@ -25,6 +29,8 @@ constexpr int kDefaultWindowWidth = 800;    // pixels
 constexpr int kDefaultWindowHeight = 600;   // pixels
 constexpr double kDefaultTextHeight = 36.0;
 constexpr double kDefaultSymbolHeight = 35.0;
+// How long a frame on the screen stays at least: one refresh at kFramesPerSecond.
+constexpr auto kFrameInterval = std::chrono::microseconds(1000000 / kFramesPerSecond);
 
 struct KitState {
   // Chosen before disini; kept from plot to plot.
@@ -44,6 +50,8 @@ struct KitState {
   std::FILE* output = nullptr;           // the plot file while open
   std::shared_ptr<const WriteStatus> output_status;  // whether everything reached the plot file
   std::vector<unsigned char> raster;     // BMP: width x height x 3 bytes, red, green, blue
+  cairo_surface_t* ps_surface = nullptr;  // PostScript: the landscape page PLplot draws on
+  cairo_t* ps_context = nullptr;
   PageGeometry page;
   double mm_per_point = 0.0;             // PLplot's millimetres per page point on this device
 
@@ -66,6 +74,11 @@ struct KitState {
   double y_lower = 0, y_upper = 1, y_first = 0, y_step = 1;
 
   FrameRepeats repeats;
+
+  // Frames on the screen: when the last one was shown, and whether the user asked with a right
+  // click for the last picture at once.
+  std::chrono::steady_clock::time_point last_frame_shown{};
+  bool frames_cut_short = false;
 
   void reset_settings();
 };

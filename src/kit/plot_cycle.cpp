@@ -1,6 +1,8 @@
 #include "kit/plot_cycle.h"
 
 #include <X11/Xlib.h>
+#include <cairo-ps.h>
+#include <cairo.h>
 #include <plplot/plplot.h>
 #include <unistd.h>
 
@@ -55,6 +57,14 @@ int report_fatal_plot_error(const char* message) {
   return 1;
 }
 
+// Cairo's PostScript surface writes through here into the plot file; a failed write is kept in
+// the file's write status.
+cairo_status_t write_to_plot_file(void* file, const unsigned char* data, unsigned int length) {
+  return std::fwrite(data, 1, length, static_cast<std::FILE*>(file)) == length
+             ? CAIRO_STATUS_SUCCESS
+             : CAIRO_STATUS_WRITE_ERROR;
+}
+
 // The structure xcairo expects with PLESC_DEVINIT to draw into a window of ours.
 struct XcairoDrawable {
   Display* display;
@@ -83,13 +93,25 @@ void start_stream(KitState& kit) {
       kit.page = fit_page(kit.width, kit.height);
       break;
     case Device::pdf:
-    case Device::ps:
-      plsdev(kit.device == Device::pdf ? "pdfcairo" : "pscairo");
+      plsdev("pdfcairo");
       plsfile(kit.output);
       plspage(0.0, 0.0, kPaperWidth, kPaperHeight, 0, 0);
       set_colour_table(true);
       plinit();
       kit.output = nullptr;  // PLplot owns and closes it now
+      kit.page = fit_page(kPaperWidth, kPaperHeight);
+      break;
+    case Device::ps:
+      // PLplot's own PostScript device turns a landscape page on its side; drawing into a
+      // landscape PostScript surface of ours keeps it the way up of the PDF.
+      kit.ps_surface = cairo_ps_surface_create_for_stream(write_to_plot_file, kit.output,
+                                                          kPaperWidth, kPaperHeight);
+      kit.ps_context = cairo_create(kit.ps_surface);
+      plsdev("extcairo");
+      plspage(0.0, 0.0, kPaperWidth, kPaperHeight, 0, 0);
+      set_colour_table(true);
+      plinit();
+      pl_cmd(PLESC_DEVINIT, kit.ps_context);
       kit.page = fit_page(kPaperWidth, kPaperHeight);
       break;
   }
@@ -129,6 +151,8 @@ void disini() {
   kit.problem.clear();
   kit.written_name.clear();
   kit.messages_off = false;
+  kit.frames_cut_short = false;
+  kit.last_frame_shown = {};
   kit.reset_settings();
   kit.quiet.begin();  // whatever the library and the display connection say on start-up
 
@@ -184,9 +208,21 @@ void disfin() {
         break;
       }
       case Device::pdf:
-      case Device::ps:
         plend();  // completes and closes the file
         break;
+      case Device::ps: {
+        plend();
+        cairo_destroy(kit.ps_context);
+        cairo_surface_finish(kit.ps_surface);
+        const bool written = cairo_surface_status(kit.ps_surface) == CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(kit.ps_surface);
+        kit.ps_context = nullptr;
+        kit.ps_surface = nullptr;
+        if (std::fclose(kit.output) != 0 || !written)
+          kit.problem = "CANNOT WRITE THE PLOT FILE " + kit.written_name;
+        kit.output = nullptr;
+        break;
+      }
     }
     // A plot file that did not reach the disk whole (a full disk, say) is not left behind as if it
     // had been written: it is removed and the failure said.
@@ -207,6 +243,8 @@ void disfin() {
   kit.repeats.forget();
   kit.quiet.end();
 }
+
+bool frames_cut_short() { return state().frames_cut_short; }
 
 const std::string& plot_problem() { return state().problem; }
 

@@ -31,6 +31,15 @@ void errmod(const std::string& item, const std::string& mode);
 // closes it, then closes it (key presses do not end the wait). For a file: completes and closes it.
 void disfin();
 
+// Frames of a plot on the screen (each ends with endgrf) are shown at most this many a second, the
+// refresh rate of common displays, so that an animation can be watched.
+constexpr int kFramesPerSecond = 60;
+
+// True once the user has clicked the right mouse button in the window during the frames of the
+// current plot: the caller then draws its last frame at once. The click does not end the plot;
+// disfin still waits for its own.
+bool frames_cut_short();
+
 // Why the current (or last) plot draws nothing, as one line for the console ("" when it draws):
 // no window could be opened, or the file could not be created or written.
 const std::string& plot_problem();

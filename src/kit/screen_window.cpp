@@ -170,14 +170,16 @@ bool ScreenWindow::handle(const XEvent& event, bool& needs_redraw) {
   }
 }
 
-void ScreenWindow::handle_pending(const std::function<void()>& redraw) {
+bool ScreenWindow::handle_pending(const std::function<void()>& redraw) {
   bool needs_redraw = false;
+  bool right_click = false;
   while (!gone() && XPending(display_) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
-    handle(event, needs_redraw);
+    if (handle(event, needs_redraw) && !closed_) right_click = true;
   }
   if (needs_redraw && !gone()) redraw();
+  return right_click;
 }
 
 void ScreenWindow::wait_for_dismissal(const std::function<void()>& redraw) {

@@ -29,8 +29,8 @@ class ScreenWindow {
   void set_title(const std::string& title);
 
   // Handles the events that have arrived, without waiting; redraw is called when the window needs
-  // its picture again.
-  void handle_pending(const std::function<void()>& redraw);
+  // its picture again. Returns true when the user clicked the right mouse button among them.
+  bool handle_pending(const std::function<void()>& redraw);
 
   // Waits until the user clicks the right mouse button in the window or closes it (or the display
   // goes away), redrawing on exposure.

@@ -44,6 +44,22 @@ void orbit_frame(const PlotData& plot, const PlotWindow& window, int count) {
 
 bool animated(char animation_answer) { return animation_answer != 'N' && animation_answer != 'n'; }
 
+// The animation adds the points in time order, one a frame for short paths and more for long ones,
+// so that it lasts no longer than this.
+constexpr int kLongestAnimationSeconds = 20;
+constexpr int kMostFrames = kLongestAnimationSeconds * kit::kFramesPerSecond;
+
+// The path grows frame by frame from its first point to the whole; a right click shows the whole
+// path at once.
+void animate(const PlotData& plot, const PlotWindow& window, int points) {
+  const int per_frame = std::max(1, (points + kMostFrames - 1) / kMostFrames);
+  for (int count = 1;; count = std::min(points, count + per_frame)) {
+    if (kit::frames_cut_short()) count = points;
+    orbit_frame(plot, window, count);
+    if (count >= points) return;
+  }
+}
+
 }  // namespace
 
 void orbplot(const PlotData& plot, const PlotWindow& window, const std::string& astname,
@@ -54,7 +70,7 @@ void orbplot(const PlotData& plot, const PlotWindow& window, const std::string& 
     set_up_plot_page(kScreenNameHeight, kTicksBetweenLabels, astname);
     const int points = points_held(plot);
     if (animated(animation_answer)) {
-      for (int count = 1; count <= std::max(points, 1); ++count) orbit_frame(plot, window, count);
+      animate(plot, window, std::max(points, 1));
     } else {
       orbit_frame(plot, window, points);
     }

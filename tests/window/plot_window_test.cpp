@@ -148,6 +148,40 @@ TEST(PlotWindow, TheLastFrameOfTheAnimationIsTheStaticPicture) {
   EXPECT_EQ(different, 0);
 }
 
+TEST(PlotWindow, ARightClickDuringTheAnimationShowsTheWholePathAndTheWindowWaitsOn) {
+  const PlotData plot = ring_path(24001);  // an animation of about 20 s
+  const PlotWindow window = plotlim(plot.xymax);
+  Image whole;
+  {
+    Drawing drawing([&] { orbplot(plot, window, kName, 'N'); });
+    std::string id;
+    whole = waiting_picture(id);
+    ASSERT_FALSE(id.empty());
+    right_click(id);
+    ASSERT_TRUE(drawing.returned());
+    ASSERT_TRUE(window_gone(kWaitingTitle));
+  }
+  Drawing drawing([&] { orbplot(plot, window, kName, 'Y'); });
+  const std::string id = find_window("ZORVANT2");
+  ASSERT_FALSE(id.empty());
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(find_window(kWaitingTitle, std::chrono::seconds(0)).empty()) << "animation over";
+  right_click(id);
+  // The whole path comes at once, not at the end of the animation.
+  ASSERT_EQ(find_window(kWaitingTitle, std::chrono::seconds(5)), id);
+  const Image picture = screenshot(id);
+  EXPECT_FALSE(drawing.returned(std::chrono::seconds(1))) << "the first click closed the window";
+  int different = 0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = kHeaderColumn; x < picture.width; ++x) {
+      const Rgb a = whole.at(x, y), b = picture.at(x, y);
+      different += (a.red != b.red || a.green != b.green || a.blue != b.blue) ? 1 : 0;
+    }
+  EXPECT_EQ(different, 0);
+  right_click(id);
+  EXPECT_TRUE(drawing.returned());
+}
+
 TEST(PlotWindow, TheZoomDrawsTheEarthAsAnOpenCircleAndNoSun) {
   const PlotData plot = straight_path(-0.3f, 0.05f, 0.3f, 0.05f);
   Drawing drawing([&] { zoomplot(plot, kName); });
