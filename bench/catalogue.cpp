@@ -1,5 +1,7 @@
-// Times one catalogue search over 1.5 million lines: 75 copies of the real MPC catalogue of
-// near-Earth asteroids, searched for the designation of its last line.
+// Times catalogue searches over 1.5 million lines: 75 copies of the real MPC catalogue of near-Earth
+// asteroids, searched for the designation field of its last line (every line after the first copy's
+// match is held against that field alone), for that asteroid's name, and for an answer that no line
+// answers (every line held against every rule).
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,28 +44,35 @@ int main() {
   }
   const long long lines = std::count(catalogue.begin(), catalogue.end(), '\n') * kCopies;
 
+  std::string name = catalogue.substr(last_line + 166, 28);
+  name = name.substr(name.find(')') + 1);
+  name = name.substr(name.find_first_not_of(' '));
+  name = name.substr(0, name.find_last_not_of(' ') + 1);
+
   std::ostringstream console;  // the echo of every match, kept off the terminal
   zorvant::set_console_out(&console);
-  auto search_seconds = [&] {
+  auto search_seconds = [&](const std::string& answer, long long& matches) {
     zorvant::Astelem asteroid;
     console.str("");
     const auto start = std::chrono::steady_clock::now();
-    zorvant::search_catalogue_file(big.string(), desig, asteroid);
+    matches = zorvant::search_catalogue_file(big.string(), answer, asteroid).matching;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     return took.count();
   };
-  const double first = search_seconds();
-  double best = first, total = 0.0;
-  for (int k = 0; k < kWarmSearches; ++k) {
-    const double seconds = search_seconds();
-    best = std::min(best, seconds);
-    total += seconds;
+  std::printf("bench_catalogue: %lld lines, %.1f MB\n", lines, fs::file_size(big) / 1e6);
+  for (const std::string& answer : {desig, name, std::string("nosuchrock")}) {
+    long long matches = 0;
+    const double first = search_seconds(answer, matches);
+    double best = first, total = 0.0;
+    for (int k = 0; k < kWarmSearches; ++k) {
+      const double seconds = search_seconds(answer, matches);
+      best = std::min(best, seconds);
+      total += seconds;
+    }
+    std::printf("  \"%s\" (%lld matches): first search %.3f s; warm: best %.3f s, mean %.3f s over %d\n",
+                answer.c_str(), matches, first, best, total / kWarmSearches, kWarmSearches);
   }
   zorvant::set_console_out(nullptr);
-  std::printf("bench_catalogue: %lld lines, %.1f MB, designation \"%s\" (%d matches)\n", lines,
-              fs::file_size(big) / 1e6, desig.c_str(), kCopies);
-  std::printf("  first search %.3f s; warm: best %.3f s, mean %.3f s over %d\n", first, best,
-              total / kWarmSearches, kWarmSearches);
   fs::remove_all(folder);
   return 0;
 }

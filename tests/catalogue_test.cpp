@@ -6,7 +6,10 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
+#include "dialogue/catalogue_query.h"
+#include "dialogue/console_input.h"
 #include "dialogue/console_output.h"
 #include "integration/model.h"
 #include "support/run_binary.h"
@@ -134,6 +137,35 @@ TEST(RealCatalogue, EveryLineParsesAndK02A29AIsFound) {
   EXPECT_EQ(echo.substr(echo.size() - 22), "    epoch:  2458666.5\n");
 }
 
+// Every designation field of the real catalogue, typed exactly as it stands, finds one line: its
+// own (small and capital letters are told apart: a3067 is (363067), A3067 is (103067)).
+TEST(RealCatalogue, EveryDesignationFieldFindsItsOwnLine) {
+  const auto real = testing::real_catalogue();
+  if (real.empty()) GTEST_SKIP() << "the real catalogue ../shared/data/NEA.txt is absent";
+  std::ifstream real_file(real);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(real_file, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 20060u);
+  CapturedConsole console;
+  for (const std::string& line : lines) {
+    const std::string field = line.substr(0, kDesigWidth);
+    const auto record = parse_catalogue_line(line);
+    ASSERT_TRUE(record) << line;
+    Astelem asteroid;
+    console.text.str("");
+    const CatalogueSearch search = search_catalogue_file(real.string(), field, asteroid);
+    ASSERT_TRUE(search) << field;
+    EXPECT_EQ(search.matching, 1) << field;
+    ASSERT_TRUE(search.found) << field;
+    EXPECT_EQ(asteroid.desig, field);
+    EXPECT_EQ(asteroid.astname, record->astname) << field;
+    EXPECT_EQ(asteroid.a, record->a) << field;
+    EXPECT_EQ(asteroid.e, record->e) << field;
+    EXPECT_EQ(asteroid.M, record->M) << field;
+    EXPECT_EQ(testing::count_of(console.text.str(), " ASTEROID:"), 1) << field;
+  }
+}
+
 // A catalogue line with the given designation and semi-major axis text in columns 92-103.
 std::string line_with(const std::string& desig, const std::string& a_field) {
   std::string line(kRecordWidth, ' ');
@@ -175,9 +207,151 @@ TEST(CatalogueSearch, CarriageReturnEndsAShortLine) {
   testing::write_file(folder / "cat", "SHORT\r\n");
   CapturedConsole console;
   Astelem asteroid;
-  ASSERT_TRUE(search_catalogue_file((folder / "cat").string(), "SHORT  ", asteroid));
-  EXPECT_EQ(asteroid.a, 0.0);  // found: a blank semi-major axis reads 0
-  EXPECT_FALSE(search_catalogue_file((folder / "absent").string(), "SHORT  ", asteroid));
+  const CatalogueSearch search = search_catalogue_file((folder / "cat").string(), "SHORT  ", asteroid);
+  ASSERT_TRUE(search);
+  // It matches; its blank semi-major axis reads 0, which no orbit has, so it is not taken.
+  EXPECT_EQ(search.matching, 1);
+  EXPECT_FALSE(search.found);
+  EXPECT_EQ(console.text.str(), " CANNOT RUN \"SHORT  \": a =  0. IS NOT ABOVE 0\n");
+  EXPECT_EQ(asteroid.a, kNoAsteroidYet);
+  const CatalogueSearch absent =
+      search_catalogue_file((folder / "absent").string(), "SHORT  ", asteroid);
+  EXPECT_FALSE(absent);
+  EXPECT_EQ(absent.error, ENOENT);
+}
+
+// A catalogue line of the given designation field, semi-major axis and eccentricity texts (columns
+// 92-103 and 69-79) and readable designation (columns 167-194), epoch K1972.
+std::string rock_line(const std::string& desig, const std::string& a_field,
+                      const std::string& e_field, const std::string& readable) {
+  std::string line = line_with(desig, fit_to_width(a_field, 12));
+  line.replace(68, 11, fit_to_width(e_field, 11));
+  line.replace(166, 28, fit_to_width(readable, 28));
+  return line;
+}
+
+TEST(CatalogueQuery, RulesOfOneLine) {
+  struct Case {
+    const char* answer;
+    const char* desig;
+    const char* readable;
+    MatchRule rule;
+  };
+  const Case cases[] = {
+      {"K02A29A", "K02A29A", "2002 AA29", MatchRule::exact_field},
+      {"K02A29AX", "K02A29A", "2002 AA29", MatchRule::exact_field},  // 7 characters count
+      {"k02a29a", "K02A29A", "2002 AA29", MatchRule::field_ignoring_case},
+      {" K02A29A", "K02A29A", "2002 AA29", MatchRule::none},  // a leading blank spoils the field
+      {"a3067", "a3067  ", "(363067) 2000 CO101", MatchRule::exact_field},
+      {"a3067", "A3067  ", "(103067) 1999 XA143", MatchRule::field_ignoring_case},
+      {"00433", "00433  ", "(433) Eros", MatchRule::exact_field},
+      {"433", "00433  ", "(433) Eros", MatchRule::packed_designation},
+      {"(433)", "00433  ", "(433) Eros", MatchRule::packed_designation},
+      {" 433 ", "00433  ", "(433) Eros", MatchRule::packed_designation},
+      {"363067", "a3067  ", "(363067) 2000 CO101", MatchRule::packed_designation},
+      {"363067", "A3067  ", "(103067) 1999 XA143", MatchRule::none},
+      {"620000", "~0000  ", "(620000)", MatchRule::packed_designation},
+      {"2002 AA29", "K02A29A", "2002 AA29", MatchRule::packed_designation},
+      {"2002 aa29", "K02A29A", "2002 AA29", MatchRule::packed_designation},
+      {"2002  AA29\t", "K02A29A", "2002 AA29", MatchRule::packed_designation},
+      {"6344 p-l", "PLS6344", "6344 P-L", MatchRule::packed_designation},
+      {"apophis", "99942  ", "(99942) Apophis", MatchRule::name},
+      {"APOPHIS ", "99942  ", "(99942) Apophis", MatchRule::name},
+      {"(99942) apophis", "99942  ", "(99942) Apophis", MatchRule::name},
+      {"Apoph", "99942  ", "(99942) Apophis", MatchRule::none},
+      {"2004 FN18", "G4206  ", "(164206) 2004 FN18", MatchRule::name},  // numbered since
+      {"4788 P-L", "E5656  ", "(145656) 4788 P-L", MatchRule::name},
+      {"", "       ", "", MatchRule::exact_field},  // a blank answer and a blank field
+      {"", "K02A29A", "", MatchRule::none},           // a blank answer names nothing
+      {"nosuchrock", "00433  ", "(433) Eros", MatchRule::none},
+  };
+  for (const Case& c : cases) {
+    const std::string line = rock_line(c.desig, "   1.0000000", "  0.1000000", c.readable);
+    EXPECT_EQ(CatalogueQuery(c.answer).match(line), c.rule) << c.answer << " / " << c.desig;
+  }
+  // Rules weaker than the strongest one met so far are not tried; a short line reads as blanks.
+  const std::string k02a29a = rock_line("K02A29A", "", "", "2002 AA29");
+  EXPECT_EQ(CatalogueQuery("k02a29a").match(k02a29a, MatchRule::exact_field), MatchRule::none);
+  EXPECT_EQ(CatalogueQuery("2002 AA29").match(k02a29a, MatchRule::field_ignoring_case),
+            MatchRule::none);
+  EXPECT_EQ(CatalogueQuery("SHORT").match("SHORT"), MatchRule::exact_field);
+  EXPECT_EQ(CatalogueQuery("eros").match("00433"), MatchRule::none);
+}
+
+// One pass over the catalogue; the lines of the strongest rule that any line meets are taken, and
+// what weaker lines would have said is never said.
+TEST(CatalogueSearch, TheStrongestRuleWins) {
+  testing::TempFolder folder;
+  const std::string lines[] = {
+      rock_line("XEROS  ", "        xxxx", "", "Eros"),  // a name match, and broken
+      rock_line("00433  ", "   1.0000000", "", "(433) Eros"),
+      rock_line("EROS   ", "   2.0000000", "", "Not Eros"),
+      rock_line("a3067  ", "   3.0000000", "", "(363067) 2000 CO101"),
+      rock_line("A3067  ", "   4.0000000", "", "(103067) 1999 XA143"),
+      rock_line("K02A29A", "   5.0000000", "", "2002 AA29"),
+  };
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  testing::write_file(folder / "cat", text);
+  const std::pair<const char*, double> cases[] = {
+      {"Eros", 2.0},        // the field ignoring case outranks the names of the first two lines
+      {"(433) Eros", 1.0},  // the whole readable designation
+      {"433", 1.0},         {"not eros", 2.0},   {"a3067", 3.0},     {"A3067", 4.0},
+      {"363067", 3.0},      {"103067", 4.0},     {"2000 co101", 3.0}, {"k02a29a", 5.0},
+      {"2002 AA29", 5.0},
+  };
+  for (const auto& [answer, a] : cases) {
+    CapturedConsole console;
+    Astelem asteroid;
+    const CatalogueSearch search = search_catalogue_file((folder / "cat").string(), answer, asteroid);
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search.matching, 1) << answer;
+    EXPECT_TRUE(search.found) << answer;
+    EXPECT_EQ(asteroid.a, a) << answer;
+    EXPECT_EQ(console.text.str().find("CATALOGUE LINE"), std::string::npos) << answer;
+    EXPECT_EQ(testing::count_of(console.text.str(), " ASTEROID:"), 1) << answer;
+  }
+  CapturedConsole console;
+  Astelem asteroid;
+  const CatalogueSearch nothing = search_catalogue_file((folder / "cat").string(), "rock", asteroid);
+  EXPECT_TRUE(nothing.read);
+  EXPECT_EQ(nothing.matching, 0);
+  EXPECT_FALSE(nothing.found);
+  EXPECT_EQ(console.text.str(), "");
+}
+
+// Elements that cannot be run are passed over like a line that cannot be read: each such line gets
+// its own console line, and the last matching line that can be run decides.
+TEST(CatalogueSearch, ElementsThatCannotBeRunArePassedOver) {
+  const std::string good = rock_line("TEST001", "   1.5000000", "  0.1000000", "(99) Good rock");
+  const std::string bad = rock_line("TEST001", "   2.5000000", "  1.5000000", "(99) Good rock");
+  const std::string refusal = " CANNOT RUN \"TEST001\" (99) Good rock: e =  1.5 IS NOT BELOW 1\n";
+  struct Case {
+    std::vector<std::string> lines;
+    bool found;
+    int refusals;
+  };
+  const Case cases[] = {
+      {{good, bad}, true, 1},
+      {{bad, good}, true, 1},
+      {{bad, bad}, false, 2},
+      {{bad}, false, 1},
+  };
+  for (const Case& c : cases) {
+    testing::TempFolder folder;
+    std::string text;
+    for (const std::string& line : c.lines) text += line + "\n";
+    testing::write_file(folder / "cat", text);
+    CapturedConsole console;
+    Astelem asteroid;
+    const CatalogueSearch search = search_catalogue_file((folder / "cat").string(), "TEST001", asteroid);
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search.matching, static_cast<long long>(c.lines.size()));
+    EXPECT_EQ(search.found, c.found);
+    EXPECT_EQ(asteroid.a, c.found ? 1.5 : kNoAsteroidYet);
+    EXPECT_EQ(testing::count_of(console.text.str(), refusal), c.refusals) << console.text.str();
+    EXPECT_EQ(testing::count_of(console.text.str(), " ASTEROID:"), c.found ? 1 : 0);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // The dialogue as a user meets it: the real binary, answers on standard input, a folder of its own.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
 
 #include "support/run_binary.h"
 
@@ -25,6 +30,7 @@ const std::string kBanner =
 const std::string kAsteroidQuestion =
     " NEA NAME (for example 00433, K02A29A) OR\n"
     " TYPE 1 TO INTRODUCE ELEMENTS BY HAND\n";
+constexpr std::size_t kRecordColumns = 202;  // columns of a catalogue line
 const std::string kNotFound = " I did not find that NEA, try again...\n";
 const std::string kEchoK02A29A =
     " ASTEROID:K02A29A\n"
@@ -104,8 +110,9 @@ TEST(Dialogue, TranscriptOfAFirstRun) {
 }
 
 TEST(Dialogue, DesignationsThatAreNotInTheCatalogue) {
-  // The packed form, left-aligned, is wanted: 433 is not 00433, and a leading blank spoils it.
-  for (const char* answer : {"433", " 1", "00433X", "k02a29", ""}) {
+  // Neither a designation field (7 characters, a leading blank spoils them), nor a number, readable
+  // designation or name of the sample's asteroids: " 1" is the number 1, which the sample lacks.
+  for (const char* answer : {" 1", "00433X", "k02a29", "", "nosuchrock", "Apoph", "(433"}) {
     SampleFolder sample;
     const BinaryRun run = sample.run(std::string(answer) + "\n");
     EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + kNotFound + kAsteroidQuestion) << answer;
@@ -132,13 +139,164 @@ TEST(Dialogue, CatalogueUnderTheMpcNameAndNoCatalogue) {
   std::filesystem::copy_file(sample_catalogue(), folder / "NEA.DAT");
   BinaryRun run = run_zorvant2(folder.path(), "K02A29A\n");
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_NE(run.out.find(kEchoK02A29A), std::string::npos);
+  EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + kEchoK02A29A + kEpochLinesK1972 + kSpanQuestion);
 
+  // No catalogue at all: said in one line instead of "not found", then the question again.
   TempFolder empty;
   run = run_zorvant2(empty.path(), "K02A29A\n");
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + kNotFound + kAsteroidQuestion);
+  EXPECT_EQ(run.out, kBanner + kAsteroidQuestion +
+                         " CANNOT READ \"nea.dat\" OR \"NEA.DAT\": No such file or directory\n" +
+                         kAsteroidQuestion);
   EXPECT_TRUE(std::filesystem::is_empty(empty.path()));  // no catalogue made up
+}
+
+TEST(Dialogue, CataloguesThatCannotBeRead) {
+  namespace fs = std::filesystem;
+  const auto folder_named = [](const fs::path& at) { fs::create_directory(at); };
+  const auto sample_as = [](const fs::path& at) { fs::copy_file(sample_catalogue(), at); };
+  const auto link_loop = [](const fs::path& at) { fs::create_symlink(at.filename(), at); };
+  const auto absent = [](const fs::path&) {};
+  const std::string found = kEchoK02A29A + kEpochLinesK1972 + kSpanQuestion;
+  struct Case {
+    std::function<void(const fs::path&)> own, mpc;  // make nea.dat, NEA.DAT
+    std::string said;                               // the console after the first question
+  };
+  const Case cases[] = {
+      {folder_named, absent,
+       " CANNOT READ \"nea.dat\" (Is a directory) OR \"NEA.DAT\" (No such file or directory)\n" +
+           kAsteroidQuestion},
+      {absent, folder_named,
+       " CANNOT READ \"nea.dat\" (No such file or directory) OR \"NEA.DAT\" (Is a directory)\n" +
+           kAsteroidQuestion},
+      {folder_named, folder_named,
+       " CANNOT READ \"nea.dat\" OR \"NEA.DAT\": Is a directory\n" + kAsteroidQuestion},
+      // An unreadable nea.dat is named, and NEA.DAT is searched.
+      {folder_named, sample_as,
+       " CANNOT READ \"nea.dat\": Is a directory; SEARCHING \"NEA.DAT\"\n" + found},
+      {link_loop, sample_as,
+       " CANNOT READ \"nea.dat\": Too many levels of symbolic links; SEARCHING \"NEA.DAT\"\n" +
+           found},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    c.own(folder / "nea.dat");
+    c.mpc(folder / "NEA.DAT");
+    const BinaryRun run = run_zorvant2(folder.path(), "K02A29A\n");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + c.said);
+  }
+}
+
+TEST(Dialogue, CatalogueWithoutReadPermission) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TempFolder folder;
+  std::filesystem::copy_file(sample_catalogue(), folder / "nea.dat");
+  std::filesystem::permissions(folder / "nea.dat", std::filesystem::perms::none);
+  const BinaryRun run = run_zorvant2(folder.path(), "K02A29A\n");
+  EXPECT_EQ(run.exit_status, 0);
+  // One logical line, continued past column 80 as every console line is.
+  EXPECT_EQ(run.out, kBanner + kAsteroidQuestion +
+                         " CANNOT READ \"nea.dat\" (Permission denied) \n"
+                         " OR \"NEA.DAT\" (No such file or directory)\n" + kAsteroidQuestion);
+}
+
+// The readable designation (columns 167-194) of the sample's line whose field is desig.
+std::string sample_readable(const std::string& desig) {
+  const std::string sample = read_file(sample_catalogue());
+  return sample.substr(sample.find("\n" + desig) + 1 + 166, 28);
+}
+
+TEST(Dialogue, FormsOfTheAnswer) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"433", "00433  "},       {"(433)", "00433  "},     {"00433", "00433  "},
+      {" 433 ", "00433  "},     {"k02a29a", "K02A29A"},   {"2002 AA29", "K02A29A"},
+      {"2002 aa29", "K02A29A"}, {"apophis", "99942  "},   {"(99942) APOPHIS", "99942  "},
+      {"Toutatis", "04179  "},  {"3753", "03753  "},
+  };
+  SampleFolder sample;
+  for (const auto& [answer, field] : cases) {
+    const BinaryRun run = sample.run(std::string(answer) + "\n");
+    // The echo names the catalogue's line, whatever form was typed.
+    const std::string echo = std::string(" ASTEROID:") + field + "\n     NAME:" + sample_readable(field);
+    EXPECT_EQ(run.out.substr(0, kBanner.size() + kAsteroidQuestion.size() + echo.size()),
+              kBanner + kAsteroidQuestion + echo) << answer;
+    EXPECT_EQ(count_of(run.out, " ASTEROID:"), 1) << answer;
+    EXPECT_TRUE(run.out.ends_with(kEpochLinesK1972 + kSpanQuestion)) << answer;
+  }
+  EXPECT_EQ(sample.run("433\n").out,
+            kBanner + kAsteroidQuestion + kEcho00433 + kEpochLinesK1972 + kSpanQuestion);
+}
+
+TEST(Dialogue, SmallAndCapitalLettersOfPackedNumbers) {
+  const auto real = real_catalogue();
+  if (real.empty()) GTEST_SKIP() << "the real catalogue ../shared/data/NEA.txt is absent";
+  // (103067) and (363067), (136793) and (396793): fields that differ in case alone.
+  SampleFolder sample;
+  std::string fixture;
+  std::ifstream in(real);
+  for (std::string line; std::getline(in, line);)
+    for (const char* field : {"A3067", "a3067", "D6793", "d6793"})
+      if (line.rfind(field, 0) == 0) fixture += line + "\n";
+  write_file(sample.folder / "nea.dat", fixture);
+  const std::pair<const char*, const char*> cases[] = {
+      {"a3067", "a3067  "},      {"A3067", "A3067  "},      {"363067", "a3067  "},
+      {"(103067)", "A3067  "},   {"d6793", "d6793  "},      {"396793", "d6793  "},
+      {"2000 co101", "a3067  "}, {"1999 XA143", "A3067  "},
+  };
+  for (const auto& [answer, field] : cases) {
+    const BinaryRun run = sample.run(std::string(answer) + "\n");
+    EXPECT_EQ(count_of(run.out, " ASTEROID:"), 1) << answer;
+    EXPECT_NE(run.out.find(std::string(" ASTEROID:") + field + "\n"), std::string::npos) << answer;
+    EXPECT_TRUE(run.out.ends_with(kEpochLinesK1972 + kSpanQuestion)) << answer;
+  }
+}
+
+TEST(Dialogue, FilesAreNamedAfterTheCatalogueField) {
+  SampleFolder sample;
+  sample.run("apophis\n1\n0.05\nn\n7\n");
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(sample.folder.path()))
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"nea.dat", "99942  .xyz", "99942  .clo"}));
+}
+
+// The sample's K02A29A line with columns first..last (counted from 1) replaced by text.
+std::string k02a29a_with(int first, int last, const std::string& text) {
+  const std::string sample = read_file(sample_catalogue());
+  std::string line = sample.substr(sample.find("K02A29A"), kRecordColumns);
+  line.replace(first - 1, last - first + 1, text);
+  return line + "\n";
+}
+
+TEST(Dialogue, ElementsThatCannotBeRunAreRefused) {
+  constexpr int kEFirst = 69, kELast = 79, kAFirst = 92, kALast = 103;
+  const std::pair<std::string, std::string> cases[] = {
+      {k02a29a_with(kEFirst, kELast, "  1.5000000"), "e =  1.5 IS NOT BELOW 1"},
+      {k02a29a_with(kEFirst, kELast, "  1.0000000"), "e =  1. IS NOT BELOW 1"},
+      {k02a29a_with(kEFirst, kELast, " -0.1000000"), "e = -0.1 IS BELOW 0"},
+      {k02a29a_with(kAFirst, kALast, "            "), "a =  0. IS NOT ABOVE 0"},
+      {k02a29a_with(kAFirst, kALast, "  -1.0000000"), "a = -1. IS NOT ABOVE 0"},
+  };
+  for (const auto& [line, reason] : cases) {
+    SampleFolder sample;
+    write_file(sample.folder / "nea.dat", line);
+    const BinaryRun run = sample.run("K02A29A\n");
+    EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + " CANNOT RUN \"K02A29A\" 2002 AA29: " + reason +
+                           "\n" + kAsteroidQuestion);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sample.folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);  // nothing ran: no file beside the catalogue
+  }
+  // A refused line after a sound one of the same designation: the sound one decides.
+  SampleFolder sample;
+  write_file(sample.folder / "nea.dat",
+             read_file(sample_catalogue()) + k02a29a_with(kEFirst, kELast, "  1.5000000"));
+  const BinaryRun run = sample.run("K02A29A\n");
+  EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + kEchoK02A29A +
+                         " CANNOT RUN \"K02A29A\" 2002 AA29: e =  1.5 IS NOT BELOW 1\n" +
+                         kEpochLinesK1972 + kSpanQuestion);
 }
 
 TEST(Dialogue, HandEntryWithItsRefusals) {
@@ -157,9 +315,13 @@ TEST(Dialogue, HandEntryAcceptsTheLatestEpochAndRefusesANegativeAxis) {
   SampleFolder sample;
   BinaryRun run = sample.run("1\n1\n0.99\n0\n0\n0\n0\n2480000\nrock\n");
   EXPECT_NE(run.out.find(" T=0 CORRESPONDS TO JD=  2480000.\n"), std::string::npos) << run.out;
-  run = sample.run("1\n-1\n0\n0\n0\n0\n0\n2451545\nrock\n");
-  EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + " a?\n e?\n i?\n long node?\n arg perh?\n"
-                         " mean anomaly?\n epoch?\n NAME?\n" + kNotFound + kAsteroidQuestion);
+  // An axis of 0 is no orbit either (it used to run to NaN).
+  for (const char* axis : {"-1", "0", "-0"}) {
+    run = sample.run(std::string("1\n") + axis + "\n0\n0\n0\n0\n0\n2451545\nrock\n");
+    EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + " a?\n e?\n i?\n long node?\n arg perh?\n"
+                           " mean anomaly?\n epoch?\n NAME?\n" + kNotFound + kAsteroidQuestion)
+        << axis;
+  }
 }
 
 TEST(Dialogue, WordsWhereNumbersBelong) {

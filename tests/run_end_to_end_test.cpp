@@ -136,8 +136,9 @@ TEST(Run, FileThatCannotBeMadeMeansNoRunAndTheSpanAgain) {
 }
 
 TEST(Run, ElementsTypedByHandThatMakeNoOrbitStillEndTheRun) {
-  // a = 0 puts the asteroid in the Sun; a = 1e308 gives states beyond every scale.
-  for (const char* a : {"0", "1e308"}) {
+  // a = 1e308 gives states beyond every scale. (a = 0, which put the asteroid in the Sun, is now
+  // refused at the hand entry: see Dialogue.HandEntryAcceptsTheLatestEpochAndRefusesANegativeAxis.)
+  for (const char* a : {"1e308"}) {
     SampleFolder sample;
     const BinaryRun run = sample.run(std::string("1\n") + a +
                                      "\n0.5\n10\n20\n30\n40\n2451545\nzero\n20\n0.05\nn\n7\n");

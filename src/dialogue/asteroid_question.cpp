@@ -4,7 +4,6 @@
 #include "dialogue/console_input.h"
 #include "dialogue/console_output.h"
 #include "integration/model.h"
-#include "kit/upstr.h"
 
 namespace zorvant {
 namespace {
@@ -42,11 +41,18 @@ void ask_asteroid(Astelem& asteroid) {
     asteroid.a = kNoAsteroidYet;
     say("NEA NAME (for example 00433, K02A29A) OR");
     say("TYPE 1 TO INTRODUCE ELEMENTS BY HAND");
-    std::string desig = read_leading_characters(kDesigWidth);
-    upstr(desig);
-    if (desig == kHandEntryAnswer) enter_elements_by_hand(asteroid);
-    else search_catalogue(desig, asteroid);
-    if (asteroid.a >= 0.0) return;
+    const std::string answer = read_console_line();
+    if (fit_to_width(answer, kDesigWidth) == kHandEntryAnswer) {
+      enter_elements_by_hand(asteroid);
+      // A semi-major axis of 0 or below is no orbit: the same as a search that found nothing.
+      if (asteroid.a > 0.0) return;
+    } else {
+      const CatalogueSearch search = search_catalogue(answer, asteroid);
+      if (search.read && search.found) return;
+      // A catalogue that cannot be read, or lines that answer but cannot be used, have been
+      // named in a line of their own: the question follows at once.
+      if (!search.read || search.matching > 0) continue;
+    }
     say("I did not find that NEA, try again...");
   }
 }

@@ -1,14 +1,17 @@
 #include "dialogue/catalogue.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "dialogue/catalogue_query.h"
 #include "dialogue/console_input.h"
 #include "dialogue/console_output.h"
 #include "integration/model.h"
+#include "dialogue/runnable_elements.h"
 #include "orbits/julian_day.h"
 
 namespace zorvant {
@@ -35,10 +38,15 @@ constexpr NumericField kI{58, 68, 5};
 constexpr NumericField kE{69, 79, 7};
 constexpr NumericField kN{80, 91, 8};
 constexpr NumericField kA{92, 103, 7};
-constexpr int kNameFirst = 167, kNameLast = 194;
 
 char column(std::string_view line, int at) {
   return static_cast<std::size_t>(at) <= line.size() ? line[at - 1] : ' ';
+}
+
+std::string_view without_surrounding_blanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The field's characters without its blanks.
@@ -66,14 +74,42 @@ std::optional<std::int32_t> column_whole(std::string_view line, const NumericFie
   return at == 1 && packed[0] == '-' ? -value : value;
 }
 
-// Reads a catalogue file in large blocks and hands every line, cut to its first kRecordWidth columns
-// and without a line-ending carriage return, to on_line(line, line_number).
+// A catalogue file read in large blocks. Opening it reads its first block, so that a file that
+// opens but cannot be read (a folder opens on Linux) shows at once.
+class BlockReader {
+ public:
+  explicit BlockReader(const std::string& file_name)
+      : file_(std::fopen(file_name.c_str(), "rb"), close_file) {
+    if (!file_) {
+      error_ = errno;
+      return;
+    }
+    block_.reset(new char[kBlockBytes]);  // left as it is: every byte used is read into it first
+    next_block();
+  }
+  int error() const { return error_; }  // 0, or the errno value of the failure so far
+
+  // Hands every line, cut to its first kRecordWidth columns and without a line-ending carriage
+  // return, to on_line(line, line_number). Returns error() at the end.
+  template <class OnLine>
+  int for_each_line(OnLine on_line);
+
+ private:
+  static void close_file(std::FILE* file) { std::fclose(file); }
+  void next_block() {
+    errno = 0;
+    got_ = std::fread(block_.get(), 1, kBlockBytes, file_.get());
+    if (got_ == 0 && std::ferror(file_.get())) error_ = errno ? errno : EIO;
+  }
+
+  std::unique_ptr<std::FILE, void (*)(std::FILE*)> file_;
+  std::unique_ptr<char[]> block_;
+  std::size_t got_ = 0;  // bytes in block_
+  int error_ = 0;
+};
+
 template <class OnLine>
-bool for_each_line(const std::string& file_name, OnLine on_line) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(file_name.c_str(), "rb"),
-                                                        std::fclose);
-  if (!file) return false;
-  std::vector<char> block(kBlockBytes);
+int BlockReader::for_each_line(OnLine on_line) {
   std::string carried;  // the first columns of a line that began in an earlier block
   bool carrying = false;
   long long line_number = 0;
@@ -86,11 +122,9 @@ bool for_each_line(const std::string& file_name, OnLine on_line) {
     carried.clear();
     carrying = false;
   };
-  for (;;) {
-    const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
-    if (got == 0) break;
-    const char* at = block.data();
-    const char* const end = at + got;
+  for (; error_ == 0 && got_ > 0; next_block()) {
+    const char* at = block_.get();
+    const char* const end = at + got_;
     while (at < end) {
       const char* newline = static_cast<const char*>(std::memchr(at, '\n', end - at));
       const char* stop = newline ? newline : end;
@@ -108,15 +142,16 @@ bool for_each_line(const std::string& file_name, OnLine on_line) {
       at = newline + 1;
     }
   }
-  if (carrying) finish_carried();  // a last line without its newline
-  return true;
+  if (carrying && error_ == 0) finish_carried();  // a last line without its newline
+  return error_;
 }
 
-bool designation_matches(std::string_view line, const std::string& desig) {
-  if (line.size() >= static_cast<std::size_t>(kDesigWidth))
-    return std::memcmp(line.data(), desig.data(), kDesigWidth) == 0;
-  return fit_to_width(line, kDesigWidth) == desig;
-}
+// A catalogue line that answers the question, kept until it is known that no line answers by a
+// stronger rule.
+struct HeldLine {
+  std::string line;
+  long long line_number;
+};
 
 }  // namespace
 
@@ -144,7 +179,7 @@ std::optional<CatalogueRecord> parse_catalogue_line(std::string_view line) {
   if (!h || !g || !M || !peri || !node || !i || !e || !n || !a || !year) return std::nullopt;
   CatalogueRecord record;
   record.desig = column_text(line, 1, kDesigWidth);
-  record.astname = column_text(line, kNameFirst, kNameLast);
+  record.astname = column_text(line, kReadableFirstColumn, kReadableLastColumn);
   std::int32_t day_number = 0;
   pacjd(column(line, kCenturyColumn), *year, column(line, kMonthColumn), column(line, kDayColumn),
         day_number);
@@ -173,36 +208,108 @@ void echo_record(const CatalogueRecord& record) {
   ConsoleLine().text("   epoch:").number(record.epoch).write();
 }
 
-bool search_catalogue_file(const std::string& file_name, const std::string& desig,
-                           Astelem& asteroid) {
-  return for_each_line(file_name, [&](std::string_view line, long long line_number) {
-    if (!designation_matches(line, desig)) return;
-    const auto record = parse_catalogue_line(line);
-    if (!record) {
-      ConsoleLine()
-          .text("CATALOGUE LINE")
-          .whole(line_number)
-          .text(" HAS TEXT WHERE A NUMBER BELONGS; PASSED OVER")
-          .write();
-      return;
-    }
-    echo_record(*record);
-    asteroid.desig = desig;
-    asteroid.astname = record->astname;
-    asteroid.a = record->a;
-    asteroid.e = record->e;
-    asteroid.i = record->i;
-    asteroid.node = record->node;
-    asteroid.peri = record->peri;
-    asteroid.M = record->M;
-    asteroid.epoch = record->epoch;
-    groups::julito.epoch_jd = record->epoch;
-  });
+namespace {
+
+// One line that answers the question: echoed and taken into asteroid, or passed over after one
+// console line saying why. True when it was taken.
+bool take_line(std::string_view line, long long line_number, Astelem& asteroid) {
+  const auto record = parse_catalogue_line(line);
+  if (!record) {
+    ConsoleLine()
+        .text("CATALOGUE LINE")
+        .whole(line_number)
+        .text(" HAS TEXT WHERE A NUMBER BELONGS; PASSED OVER")
+        .write();
+    return false;
+  }
+  Astelem taken;
+  taken.desig = record->desig;
+  taken.astname = record->astname;
+  taken.a = record->a;
+  taken.e = record->e;
+  taken.i = record->i;
+  taken.node = record->node;
+  taken.peri = record->peri;
+  taken.M = record->M;
+  taken.epoch = record->epoch;
+  if (const std::string reason = unrunnable_reason(taken); !reason.empty()) {
+    const std::string_view name = without_surrounding_blanks(record->astname);
+    ConsoleLine()
+        .text("CANNOT RUN \"" + record->desig + "\"" + (name.empty() ? "" : " ") + std::string(name))
+        .text(": " + reason)
+        .write();
+    return false;
+  }
+  echo_record(*record);
+  asteroid = taken;
+  groups::julito.epoch_jd = record->epoch;
+  return true;
 }
 
-void search_catalogue(const std::string& desig, Astelem& asteroid) {
-  if (!search_catalogue_file(kCatalogueName, desig, asteroid))
-    search_catalogue_file(kCatalogueMpcName, desig, asteroid);
+CatalogueSearch search_in(BlockReader& reader, std::string_view answer, Astelem& asteroid) {
+  CatalogueSearch search;
+  if ((search.error = reader.error()) != 0) return search;
+  const CatalogueQuery query(answer);
+  MatchRule strongest = MatchRule::name;  // the strongest rule met so far; weaker ones are not tried
+  std::vector<HeldLine> held;             // its lines, while it is weaker than the exact field
+  search.error = reader.for_each_line([&](std::string_view line, long long line_number) {
+    const MatchRule rule = query.match(line, strongest);
+    if (rule == MatchRule::none) return;
+    if (rule < strongest) {
+      strongest = rule;
+      held.clear();
+      search.matching = 0;
+    }
+    ++search.matching;
+    // No line can outrank the exact field: such a line is taken as it is read.
+    if (rule == MatchRule::exact_field) search.found |= take_line(line, line_number, asteroid);
+    else held.push_back({std::string(line), line_number});
+  });
+  if (search.error != 0) return search;
+  search.read = true;
+  for (const HeldLine& line : held) search.found |= take_line(line.line, line.line_number, asteroid);
+  return search;
+}
+
+}  // namespace
+
+CatalogueSearch search_catalogue_file(const std::string& file_name, std::string_view answer,
+                                      Astelem& asteroid) {
+  BlockReader reader(file_name);
+  return search_in(reader, answer, asteroid);
+}
+
+CatalogueSearch search_catalogue(std::string_view answer, Astelem& asteroid) {
+  const std::string own_name = std::string("\"") + kCatalogueName + "\"";
+  const std::string mpc_name = std::string("\"") + kCatalogueMpcName + "\"";
+  BlockReader own(kCatalogueName);
+  int own_error = own.error();
+  if (own_error == 0) {
+    const CatalogueSearch search = search_in(own, answer, asteroid);
+    if (search.read) return search;
+    own_error = search.error;
+  }
+  BlockReader mpc(kCatalogueMpcName);
+  if (const int mpc_error = mpc.error(); mpc_error != 0) {
+    if (own_error == mpc_error)
+      say("CANNOT READ " + own_name + " OR " + mpc_name + ": " + std::strerror(own_error));
+    else
+      ConsoleLine()
+          .text("CANNOT READ " + own_name + " (" + std::strerror(own_error) + ") ")
+          .text("OR " + mpc_name + " (" + std::strerror(mpc_error) + ")")
+          .write();
+    CatalogueSearch search;
+    search.error = mpc_error;
+    return search;
+  }
+  if (own_error != ENOENT)
+    ConsoleLine()
+        .text("CANNOT READ " + own_name + ": " + std::strerror(own_error) + "; ")
+        .text("SEARCHING " + mpc_name)
+        .write();
+  const CatalogueSearch search = search_in(mpc, answer, asteroid);
+  if (!search.read) say("CANNOT READ " + mpc_name + ": " + std::strerror(search.error));
+  return search;
 }
 
 }  // namespace zorvant

@@ -41,14 +41,31 @@ std::optional<CatalogueRecord> parse_catalogue_line(std::string_view line);
 // Writes the nine echo lines of a found record.
 void echo_record(const CatalogueRecord& record);
 
-// Searches the catalogue file of the current folder (nea.dat, or NEA.DAT when nea.dat is absent;
-// no file reads as an empty catalogue) for every line whose columns 1-7 equal desig, 7 characters
-// against 7. Every match is echoed and taken into asteroid (and its epoch into groups::julito), so
-// the last one decides; a matching line with a field that is not a number is passed over after a
-// console line naming its line number. asteroid.a is left as it was when nothing matched.
-void search_catalogue(const std::string& desig, Astelem& asteroid);
+// How a search went.
+struct CatalogueSearch {
+  bool read = false;        // the file was read to its end
+  int error = 0;            // when not read: the errno value of the failure (ENOENT: no such file)
+  long long matching = 0;   // lines of the strongest rule that any line met (see MatchRule)
+  bool found = false;       // one of them was taken into the asteroid record
+  explicit operator bool() const { return read; }
+};
 
-// The same search over the named file; returns false when it cannot be opened.
-bool search_catalogue_file(const std::string& file_name, const std::string& desig, Astelem& asteroid);
+// Searches the named catalogue file for the lines that answer answer, the whole answer line as
+// typed. One pass holds every line against the rules of CatalogueQuery; the lines of the strongest
+// rule that any line meets are taken in their order: each one is echoed and taken into asteroid
+// (its designation field, name, elements and epoch, the epoch also into groups::julito), so the last
+// one decides. A line with a field that is not a number, or with elements that cannot be run (see
+// unrunnable_reason), is passed over after one console line that names it. Lines of the exact field
+// are taken as they are read (no line can outrank them), lines of weaker rules when the whole file
+// has been read. asteroid is left as it was when no line was taken. When the file cannot be opened
+// or read, the result says why (and holds what was taken before a failure inside the file).
+CatalogueSearch search_catalogue_file(const std::string& file_name, std::string_view answer,
+                                      Astelem& asteroid);
+
+// The search in the catalogue of the current folder: nea.dat, or NEA.DAT when nea.dat cannot be
+// read. A missing nea.dat is passed over in silence; one that cannot be read otherwise (a folder, no
+// permission) is named in one console line before NEA.DAT is searched; when neither can be read one
+// console line names both files and why, and the result is not read.
+CatalogueSearch search_catalogue(std::string_view answer, Astelem& asteroid);
 
 }  // namespace zorvant
