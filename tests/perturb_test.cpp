@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "dialogue/console_output.h"
 #include "integration/close_approach_log.h"
 #include "integration/extrapolation.h"
+#include "orbits/planets.h"
 #include "support/run_binary.h"
 
 namespace zorvant {
@@ -89,16 +91,17 @@ struct LoggedCase {
 };
 
 // A body starting at the pericentre of its planet-centred orbit is evaluated after the first
-// substep (h/10), since approach flags start approaching: JDclose = epoch + 365.25 (2 h / 10).
+// substep (h/10), since approach flags start approaching; JDclose is the moment of that
+// pericentre, the start of the step.
 TEST_F(Interaction, ClosestApproachesAreLoggedWithTheirCaps) {
   const double earth_gm = kGaussK2 * kEarthMass;
   const LoggedCase cases[] = {
       {"plain", earth_gm, kEarthRadius, 3 * kEarthRadius, 2.0,
-       "    2451545.04       3.0      9.48      1.0616    3"},
+       "    2451545.00       3.0      9.48      1.0616    3"},
       {"150 km/s", earth_gm, kEarthRadius, 3 * kEarthRadius, 150 * kKmPerSecInAuPerYear,
-       "    2451545.04       3.0     99.99     99.9990    3"},
+       "    2451545.00       3.0     99.99     99.9990    3"},
       {"deep well", 1.0, 1e-3, 2.5e-3, 20.5,
-       "    2451545.04       2.5     97.18    -99.9990    3"},
+       "    2451545.00       2.5     97.18    -99.9990    3"},
   };
   constexpr double h = 0.0005;  // years
   std::string expected = kHeaderLine;
@@ -125,7 +128,7 @@ TEST_F(Interaction, PericentreInsideThePlanetIsACollision) {
   step(0.0005);
   const std::string lines = " IMMINENT COLLISION WITH PLANET  3\n PLEASE, EVACUATE THE PLANET\n";
   EXPECT_EQ(console.str(), lines);
-  EXPECT_EQ(clo_text(), kHeaderLine + "    2451545.04       0.5     18.96      2.3696    3\n" + lines);
+  EXPECT_EQ(clo_text(), kHeaderLine + "    2451545.00       0.5     18.96      2.3696    3\n" + lines);
   ASSERT_EQ(colpairs.count, 2);
   EXPECT_EQ(colpairs.item[0], 1);
   EXPECT_EQ(colpairs.item[1], 2);
@@ -244,6 +247,121 @@ TEST_F(Interaction, BackwardStepLogsTheApproachBehindInTime) {
   EXPECT_EQ(text.substr(second + 14, 37), text.substr(first + 14, 37)) << text;
   EXPECT_LT(std::stod(text.substr(second, 14)), kEpoch);
   EXPECT_GT(std::stod(text.substr(first, 14)), kEpoch);
+}
+
+// ---- The logged time of a closest approach against an exact integration of the same model ----
+
+constexpr double kFineTolerance = 1e-14;  // AU and AU/yr: the reference integration's tolerance
+constexpr int kFineSteps = 2000;          // reference steps over one interaction step
+constexpr int kBisections = 60;           // halvings of the reference step that holds the minimum
+
+// The encounter state advanced by dt years (either sign) in kFineSteps steps of the model
+// (deriv, groups::a.planet_gm set by the caller) at the fine tolerance.
+EncounterState advance(EncounterState y, double dt, int steps = kFineSteps) {
+  double x = 0.0, dist = 0.0;
+  for (int k = 0; k < steps; ++k) sextra(12, dt / steps, kFineTolerance, x, y, dist);
+  return y;
+}
+
+// rho . w of the encounter state, AU^2/yr: negative while the planet-body distance shrinks.
+double radial_motion(const EncounterState& y) {
+  const Vec3 rho{y[6] - y[0], y[7] - y[1], y[8] - y[2]};
+  const Vec3 w{y[9] - y[3], y[10] - y[4], y[11] - y[5]};
+  return dot(rho, w);
+}
+
+// The moment of the smallest planet-body distance within a step of h years from y, in years
+// after (h > 0) or before (h < 0) the start: the step walked in fine steps until the distance
+// stops shrinking in the direction of integration, the moment then found by bisection on the
+// sign of rho . w in that fine step.
+double reference_closest_time(EncounterState y, double h) {
+  const double fine = h / kFineSteps;
+  const double direction = h > 0 ? 1.0 : -1.0;
+  double tau = 0.0;
+  for (int k = 0; k < kFineSteps; ++k) {
+    const EncounterState next = advance(y, fine, 1);
+    if (direction * radial_motion(next) >= 0) {
+      double low = 0.0, high = fine;  // offsets from tau, years
+      for (int i = 0; i < kBisections; ++i) {
+        const double middle = 0.5 * (low + high);
+        if (direction * radial_motion(advance(y, middle, 1)) >= 0) high = middle; else low = middle;
+      }
+      return tau + 0.5 * (low + high);
+    }
+    y = next;
+    tau += fine;
+  }
+  return std::nan("");
+}
+
+struct Flyby {
+  int planet;          // planet code: 3 the Earth at 1 AU, 5 Jupiter at 5.2 AU (circular orbits)
+  double q;            // pericentre distance, AU
+  double vp_km_s;      // speed at the pericentre, km/s
+  double h;            // step, years (signed)
+  double fraction;     // where the pericentre falls in the step, as a fraction of it
+  bool sunward;        // pericentre on the Sun-planet line (else towards the ecliptic pole)
+};
+
+constexpr double kLoggedTimeAccuracy = 0.0005;  // days, the logged time before its rounding
+constexpr double kJdRounding = 0.005;           // days: JDclose is written with two decimals
+
+// Every logged JDclose lies within the target (plus the rounding of its field) of the moment of
+// the smallest distance of the same flyby integrated exactly. Pericentres early in the step fall
+// in its first substep of h/10, late ones after the substeps have shrunk.
+TEST_F(Interaction, LoggedTimeIsTheMomentOfTheClosestApproach) {
+  const Flyby flybys[] = {
+      {3, 0.001, 30, 0.02, 0.03, true},    {3, 0.001, 5, -0.02, 0.7, false},
+      {3, 0.006, 14, 0.005, 0.05, false},  {3, 0.006, 14, -0.005, 0.6, true},
+      {3, 0.003, 8, 0.01, 0.95, true},     {3, 0.02, 5, 0.02, 0.04, true},
+      {3, 0.02, 30, -0.01, 0.5, false},    {3, 0.0005, 20, -0.02, 0.08, true},
+      {5, 0.05, 10, 0.02, 0.02, true},     {5, 0.05, 30, -0.02, 0.8, false},
+      {5, 0.05, 5, 0.02, 0.06, false},     {5, 0.01, 25, -0.02, 0.97, true},
+  };
+  for (const Flyby& f : flybys) {
+    const PlanetRow& row = planet_row(f.planet);
+    const double gm = kGaussK2 * row.mass;
+    const double r = f.planet == 5 ? 5.2 : 1.0;  // AU
+    const double circular = std::sqrt(groups::cte.sun_gm / r);
+    const double vp = f.vp_km_s * kKmPerSecInAuPerYear;
+    const Vec3 rho = f.sunward ? Vec3{-f.q, 0, 0} : Vec3{0, 0, f.q};
+    const Vec3 w = f.sunward ? Vec3{0, vp * 0.6, vp * 0.8} : Vec3{vp, 0, 0};
+    groups::a.planet_gm = gm;
+    // At the pericentre, then back to the start of the step and on to its middle.
+    const EncounterState at_pericentre = {r, 0, 0, 0, circular, 0,
+                                          r + rho.x, rho.y, rho.z, w.x, circular + w.y, w.z};
+    const EncounterState start = advance(at_pericentre, -f.fraction * f.h);
+    const EncounterState middle = advance(start, f.h / 2);
+    const double expected_jd = kEpoch + kDaysPerYear * reference_closest_time(start, f.h);
+
+    groups::pmass[1] = gm;
+    groups::pmass[2] = 0.0;
+    rplan[1] = row.radius_km * kAuPerKm;
+    groups::primor[1] = f.planet;
+    groups::nplaini[f.planet] = f.planet;
+    pos0[1] = {start[0], start[1], start[2]};
+    vel0[1] = {start[3], start[4], start[5]};
+    pos0[2] = {start[6], start[7], start[8]};
+    vel0[2] = {start[9], start[10], start[11]};
+    pos[1] = {middle[0], middle[1], middle[2]};
+    vel[1] = {middle[3], middle[4], middle[5]};
+    pos[2] = {middle[6], middle[7], middle[8]};
+    vel[2] = {middle[9], middle[10], middle[11]};
+    rhel[1] = norm(pos[1]);
+    rhel[2] = norm(pos[2]);
+    approach.fill(kApproaching);
+    close_approach_log().close();
+    std::filesystem::remove(clo_name);
+    ASSERT_TRUE(close_approach_log().open(clo_name));
+    step(f.h);
+    const std::string text = clo_text();
+    const std::string what = "planet " + std::to_string(f.planet) + ", q " + std::to_string(f.q) +
+                             " AU, " + std::to_string(f.vp_km_s) + " km/s, h " +
+                             std::to_string(f.h) + ", at " + std::to_string(f.fraction);
+    ASSERT_EQ(text.size(), kHeaderLine.size() + 52) << what << "\n" << text;
+    const double logged_jd = std::stod(text.substr(kHeaderLine.size(), 14));
+    EXPECT_NEAR(logged_jd, expected_jd, kJdRounding + kLoggedTimeAccuracy) << what;
+  }
 }
 
 TEST(CloseApproachLog, EveryRunAppendsItsHeader) {

@@ -4,11 +4,15 @@
 
 #include "integration/close_approach_log.h"
 #include "integration/extrapolation.h"
+#include "orbits/pericentre_passage.h"
 
 namespace zorvant {
 namespace {
 
 constexpr int kStateSize = 12;  // components of the encounter state
+constexpr int kMaxRefinements = 4;          // corrections of the moment of a closest approach
+constexpr int kMaxRefiningSubsteps = 1000;  // substeps of one correction at most
+constexpr double kRefinedEnough = 1e-9;     // years (0.03 s): a correction this small ends them
 
 Vec3 body_position(const EncounterState& y) { return {y[6], y[7], y[8]}; }
 Vec3 body_velocity(const EncounterState& y) { return {y[9], y[10], y[11]}; }
@@ -51,15 +55,54 @@ void store_result(const EncounterState& y, int b, StepWork& work, SlotValues& rh
 
 enum class ApproachOutcome { kGoOn, kCollisionStored, kCollisionDropped };
 
+Vec3 relative_position(const EncounterState& y) { return body_position(y) - planet_position(y); }
+Vec3 relative_velocity(const EncounterState& y) { return body_velocity(y) - planet_velocity(y); }
+
+// The time from the closest approach to the encounter state y, years, signed in physical time
+// (> 0 after it). The planet-centred conic of y gives it to first order; near the edge of the Hill
+// sphere the Sun's tide bends a slow body's path within the substep, so y is integrated back to
+// that moment in the model itself (in substeps that shrink with the distance, as the encounter's
+// do) and the conic there corrects the estimate; each correction is a few hundredths of the one
+// before, and a few make the moment exact to well below a second.
+double time_since_closest_approach(const Encounter& enc, const EncounterState& y,
+                                   double conic_estimate) {
+  EncounterState back = y;
+  double x = 0.0;  // years, the moment of back relative to that of y
+  double dist = 0.0;
+  double since = conic_estimate;
+  for (int refinement = 0; refinement < kMaxRefinements; ++refinement) {
+    const double target = -since;
+    for (int k = 0; k < kMaxRefiningSubsteps; ++k) {
+      const double reach = target - x;
+      const double sigma = std::copysign(
+          std::fabs(enc.h) * norm(relative_position(back)) / enc.rhel[enc.planet], reach);
+      if (!(std::fabs(sigma) < std::fabs(reach)) || x + sigma == x) break;
+      sextra(kStateSize, sigma, kEncounterTolerance, x, back, dist);
+    }
+    sextra(kStateSize, target - x, kEncounterTolerance, x, back, dist);
+    x = target;
+    const double correction =
+        pericentre_passage(enc.gm, relative_position(back), relative_velocity(back)).time_since;
+    if (!std::isfinite(correction)) break;
+    since += correction;
+    if (std::fabs(correction) <= kRefinedEnough) break;
+  }
+  return since;
+}
+
 // The closest approach just passed: planet-centred conic, logged within 2.1 Hill radii, collision
-// inside the planet. tau: local time after the substep just made, sigma: that substep, years.
-// rho, w: planet-centred position (AU) and velocity (AU/yr) of the body; R = |rho|, AU.
-ApproachOutcome evaluate_closest_approach(const Encounter& enc, const Vec3& rho, const Vec3& w,
-                                          double R, double tau, double sigma, IntList& colpairs) {
+// inside the planet. y: the encounter state after the substep just made; tau: local time within
+// the step at that moment, years. The record's distance, speed and energy are those of the conic
+// of y at its pericentre, its JDclose the moment of that closest approach: the moment of y less
+// the time since the approach, which is signed in physical time and so right for steps of either
+// sign.
+ApproachOutcome evaluate_closest_approach(const Encounter& enc, const EncounterState& y,
+                                          double tau, IntList& colpairs) {
   const double gm = enc.gm;
-  const double energy = dot(w, w) / 2.0 - gm / R;  // AU^2/yr^2
-  const Vec3 L = cross(rho, w);                    // AU^2/yr
-  const double q = (std::sqrt(2.0 * dot(L, L) * energy + gm * gm) - gm) * 0.5 / energy;  // AU
+  const PericentrePassage conic =
+      pericentre_passage(gm, relative_position(y), relative_velocity(y));
+  const double energy = conic.energy;  // AU^2/yr^2
+  const double q = conic.distance;     // AU
   if (!(q <= kLoggedZone * enc.hill)) return ApproachOutcome::kGoOn;
 
   double vp = std::sqrt(2.0 * (energy + gm / q)) / groups::cte.km_per_s_in_au_per_yr;  // km/s
@@ -67,7 +110,9 @@ ApproachOutcome evaluate_closest_approach(const Encounter& enc, const Vec3& rho,
   double shown_energy = energy;
   if (energy < -kEnergyLimit) shown_energy = -kEnergyShownBeyondLimit;
   if (energy > kEnergyLimit) shown_energy = kEnergyShownBeyondLimit;
-  const double jd_close = groups::julito.epoch_jd + kDaysPerYear * ((enc.t - enc.h) + tau + sigma);
+  const double evaluated_at = (enc.t - enc.h) + tau;  // years since the epoch
+  const double closest_at = evaluated_at - time_since_closest_approach(enc, y, conic.time_since);
+  const double jd_close = groups::julito.epoch_jd + kDaysPerYear * closest_at;
   const int planet_code = groups::nplaini[groups::primor[enc.planet]];
   close_approach_log().write_record(jd_close, q / enc.rplan[enc.planet], vp, shown_energy,
                                     planet_code);
@@ -100,7 +145,7 @@ void integrate_encounter(const Encounter& enc, const SlotVectors& pos0, const Sl
     double vr = dot(rho, w) / R;
     if (enc.h < 0) vr = -vr;
     if (enc.approach[body_number] == kApproaching && vr >= 0) {
-      switch (evaluate_closest_approach(enc, rho, w, R, tau, sigma, colpairs)) {
+      switch (evaluate_closest_approach(enc, y, tau, colpairs)) {
         case ApproachOutcome::kGoOn: break;
         case ApproachOutcome::kCollisionStored: store_result(y, b, work, rhel, enclist); return;
         case ApproachOutcome::kCollisionDropped: return;
