@@ -9,6 +9,7 @@
 #include "dialogue/console_output.h"
 #include "integration/close_approach_log.h"
 #include "integration/extrapolation.h"
+#include "orbits/kepler.h"
 #include "orbits/planets.h"
 #include "support/run_binary.h"
 
@@ -169,6 +170,48 @@ TEST_F(Interaction, SecondCollisionOfTheSameBodyIsDropped) {
   EXPECT_EQ(colpairs.item[0], 1);
   EXPECT_EQ(colpairs.item[1], 3);
   EXPECT_EQ(enclist.count, 1);
+}
+
+TEST_F(Interaction, CollisionWhileNearAnotherPlanetKeepsTheCollisionsState) {
+  // The body hits the first planet in its first substep while a second planet 0.02 AU away (within
+  // three of its Hill radii) also takes it into an encounter integration: the body keeps the state
+  // of the collision and the second planet's ordinary kick.
+  const double gm = kGaussK2 * kEarthMass;
+  constexpr double h = 0.0005;  // years
+  place(gm, kEarthRadius, Vec3{0, 0, 0.5 * kEarthRadius}, Vec3{4.0, 0, 0});
+  npl = 2;
+  ntot = 3;
+  pos[3] = pos[2];
+  vel[3] = vel[2];
+  rhel[3] = rhel[2];
+  pos[2] = pos[1] + Vec3{0, 0.02, 0};
+  vel[2] = vel[1];
+  rhel[2] = norm(pos[2]);
+  groups::pmass[2] = gm;
+  groups::pmass[3] = 0.0;
+  rplan[2] = kEarthRadius;
+  rplan[3] = 0.0;
+  groups::primor[2] = kEarthCode;
+  groups::primor[3] = kAsteroidBody;
+  pos0 = pos;
+  vel0 = vel;
+  EncounterState y = {pos0[1].x, pos0[1].y, pos0[1].z, vel0[1].x, vel0[1].y, vel0[1].z,
+                      pos0[3].x, pos0[3].y, pos0[3].z, vel0[3].x, vel0[3].y, vel0[3].z};
+  double tau = 0.0, dist = 0.0;
+  groups::a.planet_gm = gm;
+  sextra(12, h / 10, kEncounterTolerance, tau, y, dist);
+  const Vec3 d = pos[2] - pos[3];
+  const double D = norm(d);
+  const Vec3 kick = h * ((gm / (D * D * D)) * d + (-gm / std::pow(rhel[2], 3.0)) * pos[2]);
+  step(h);
+  ASSERT_EQ(colpairs.count, 2);
+  EXPECT_EQ(colpairs.item[1], 3);
+  EXPECT_EQ(enclist.count, 1);
+  EXPECT_EQ(pos[3].x, y[6]);
+  EXPECT_EQ(pos[3].z, y[8]);
+  EXPECT_NEAR(vel[3].x, y[9] + kick.x, 1e-12);
+  EXPECT_NEAR(vel[3].y, y[10] + kick.y, 1e-12);
+  EXPECT_NEAR(vel[3].z, y[11] + kick.z, 1e-12);
 }
 
 TEST_F(Interaction, ApproachBeyondTheLoggedZoneIsIntegratedButNotLogged) {
@@ -361,6 +404,183 @@ TEST_F(Interaction, LoggedTimeIsTheMomentOfTheClosestApproach) {
     ASSERT_EQ(text.size(), kHeaderLine.size() + 52) << what << "\n" << text;
     const double logged_jd = std::stod(text.substr(kHeaderLine.size(), 14));
     EXPECT_NEAR(logged_jd, expected_jd, kJdRounding + kLoggedTimeAccuracy) << what;
+  }
+}
+
+// ---- A body near two planets in one step -------------------------------------------------
+
+// The heliocentric equations of the Sun, npl planets (slots 1..npl, GM in gm) and one massless
+// body (slot npl + 1): each planet feels the Sun (with its own mass added) and the other planets,
+// the body the Sun and every planet, both with the planets' indirect terms.
+void heliocentric_accelerations(int npl, const SlotValues& gm, const SlotVectors& x,
+                                SlotVectors& acceleration) {
+  const double mu = groups::cte.sun_gm;
+  SlotVectors indirect{};
+  for (int p = 1; p <= npl; ++p) {
+    const double r = norm(x[p]);
+    indirect[p] = (gm[p] / (r * r * r)) * x[p];
+  }
+  for (int i = 1; i <= npl + 1; ++i) {
+    const double r = norm(x[i]);
+    const double own = i <= npl ? gm[i] : 0.0;
+    Vec3 a = (-(mu + own) / (r * r * r)) * x[i];
+    for (int p = 1; p <= npl; ++p) {
+      if (p == i) continue;
+      const Vec3 d = x[p] - x[i];
+      const double D = norm(d);
+      a += (gm[p] / (D * D * D)) * d;
+      a += -1.0 * indirect[p];
+    }
+    acceleration[i] = a;
+  }
+}
+
+// The classical fourth-order Runge-Kutta scheme over h years in `steps` equal steps.
+void runge_kutta(int npl, const SlotValues& gm, SlotVectors& x, SlotVectors& v, double h,
+                 int steps) {
+  const int n = npl + 1;
+  const double dt = h / steps;
+  for (int s = 0; s < steps; ++s) {
+    SlotVectors k1x = v, k1v{}, k2x{}, k2v{}, k3x{}, k3v{}, k4x{}, k4v{}, xt{};
+    heliocentric_accelerations(npl, gm, x, k1v);
+    for (int i = 1; i <= n; ++i) { xt[i] = x[i] + (dt / 2) * k1x[i]; k2x[i] = v[i] + (dt / 2) * k1v[i]; }
+    heliocentric_accelerations(npl, gm, xt, k2v);
+    for (int i = 1; i <= n; ++i) { xt[i] = x[i] + (dt / 2) * k2x[i]; k3x[i] = v[i] + (dt / 2) * k2v[i]; }
+    heliocentric_accelerations(npl, gm, xt, k3v);
+    for (int i = 1; i <= n; ++i) { xt[i] = x[i] + dt * k3x[i]; k4x[i] = v[i] + dt * k3v[i]; }
+    heliocentric_accelerations(npl, gm, xt, k4v);
+    for (int i = 1; i <= n; ++i) {
+      x[i] += (dt / 6) * (k1x[i] + 2.0 * k2x[i] + 2.0 * k3x[i] + k4x[i]);
+      v[i] += (dt / 6) * (k1v[i] + 2.0 * k2v[i] + 2.0 * k3v[i] + k4v[i]);
+    }
+  }
+}
+
+double heliocentric_energy(const Vec3& x, const Vec3& v) {
+  return dot(v, v) / 2.0 - groups::cte.sun_gm / norm(x);
+}
+
+constexpr int kReferenceSteps = 20000;  // Runge-Kutta steps over the interaction step
+
+struct PlanetAt {
+  int code;        // planet code, for its mass and radius
+  double r;        // heliocentric distance, AU, on a circular orbit in the ecliptic
+  double angle;    // longitude at the middle of the step, radians
+};
+struct TwoPlanetCase {
+  const char* what;
+  PlanetAt first, second;
+  int near;              // the planet (1 or 2) that the body's offset is measured from
+  Vec3 offset, relative; // the body at the middle of the step from that planet, AU and AU/yr
+  double h;              // years
+  bool on_closelist;     // the body ended the step before within 2 Hill radii of a planet: the
+                         // first drift leaves it at the start of the step
+};
+
+constexpr double kEnergyAgreement = 1e-3;  // of the energy change that the planets cause
+constexpr double kPositionAgreement = 1e-7;  // AU
+
+// The whole drift-kick-drift step of a body that comes into encounter integrations with two
+// planets: its state at the end of the step agrees with a fine integration of the Sun, both
+// planets and the body. The energy change that the planets cause in the step is the measure.
+TEST_F(Interaction, BodyNearTwoPlanetsInOneStepKeepsItsEnergy) {
+  const TwoPlanetCase cases[] = {
+      // Mercury and Venus both let in by the |vr| |h| term, as for (3200) Phaethon near perihelion.
+      {"Mercury and Venus, backwards", {1, 0.40, 0.30}, {2, 0.72, 0.20}, 1,
+       {0.13, 0.02, 0.004}, {14.0, -11.5, 0.5}, -0.02, false},
+      {"Mercury and Venus, forwards", {1, 0.40, 0.30}, {2, 0.72, 0.20}, 1,
+       {0.13, 0.02, 0.004}, {-8.0, -7.5, -0.5}, 0.02, false},
+      // Two Earth-like planets 0.035 AU apart: the body passes 0.005 AU from the first at the
+      // middle of the step, within three Hill radii of the second.
+      {"close to the first", {3, 1.0, 0.0}, {3, 1.0, 0.035}, 1,
+       {-0.003, 0.004, 0.0005}, {1.2, 1.0, 0.1}, 0.01, false},
+      // A flyby of the second 0.0005 AU away early in the step; at the middle of the step the
+      // body is nearer the first.
+      {"flyby of the second early", {3, 1.0, 0.0}, {3, 1.0, 0.04}, 2,
+       {-6.0 * 0.0045, -0.0005, 0.0}, {-6.0, 0.0, 0.3}, 0.01, false},
+      // On a hyperbolic orbit about the Sun (which the drift would refuse), left at the start of
+      // the step by the first drift.
+      {"hyperbolic about the Sun", {3, 1.0, 0.0}, {3, 1.0, 0.035}, 1,
+       {-0.003, 0.004, 0.0005}, {3.0, 2.5, 0.1}, 0.01, true},
+  };
+  for (const auto& c : cases) {
+    npl = 2;
+    ntot = 3;
+    groups::unir.npl = npl;
+    groups::unir.ntot = ntot;
+    SlotValues gm{};
+    const PlanetAt planets[] = {c.first, c.second};
+    for (int p = 1; p <= 2; ++p) {
+      const PlanetAt& at = planets[p - 1];
+      const PlanetRow& row = planet_row(at.code);
+      gm[p] = kGaussK2 * row.mass;
+      const double speed = std::sqrt((groups::cte.sun_gm + gm[p]) / at.r);
+      pos[p] = {at.r * std::cos(at.angle), at.r * std::sin(at.angle), 0.0};
+      vel[p] = {-speed * std::sin(at.angle), speed * std::cos(at.angle), 0.0};
+      groups::pmass[p] = gm[p];
+      rplan[p] = row.radius_km * kAuPerKm;
+      groups::primor[p] = p;
+      groups::nplaini[p] = at.code;
+    }
+    pos[3] = pos[c.near] + c.offset;
+    vel[3] = vel[c.near] + c.relative;
+    groups::pmass[3] = 0.0;
+    rplan[3] = 0.0;
+    groups::primor[3] = kAsteroidBody;
+    // Both planets must let the body in: the zone tests of the step at its middle.
+    for (int p = 1; p <= 2; ++p) {
+      const Vec3 d = pos[p] - pos[3];
+      const double vr = dot(d, vel[p] - vel[3]) / norm(d);
+      ASSERT_LE(norm(d), std::fabs(vr) * std::fabs(c.h) + 3 * hill_radius(gm[p], norm(pos[p])))
+          << c.what << ", planet " << p;
+    }
+    // The start of the step, half a step of Kepler motion before.
+    closelist.clear();
+    if (c.on_closelist) {
+      pos0[3] = pos[3];
+      vel0[3] = vel[3];
+      rhel[3] = norm(pos[3]);
+      closelist.append(kAsteroidBody);
+    }
+    for (int i = 1; i <= (c.on_closelist ? 2 : 3); ++i) {
+      pos0[i] = pos[i];
+      vel0[i] = vel[i];
+      double r = norm(pos0[i]), e = 0.0, q = 0.0;
+      int flag = 0;
+      movrel(groups::cte.sun_gm, -c.h / 2, pos0[i], vel0[i], r, e, q, flag, groups::pmass[i]);
+      ASSERT_EQ(flag, 0) << c.what;
+      rhel[i] = r;
+    }
+
+    SlotVectors x = pos0, v = vel0;
+    runge_kutta(2, gm, x, v, c.h, kReferenceSteps);
+    SlotVectors alone_x{}, alone_v{};  // the body and the Sun alone
+    alone_x[1] = pos0[3];
+    alone_v[1] = vel0[3];
+    runge_kutta(0, gm, alone_x, alone_v, c.h, kReferenceSteps);
+
+    // The run's step: drift, kick, drift.
+    pos = pos0;
+    vel = vel0;
+    approach.fill(kApproaching);
+    remlist.clear();
+    enclist.clear();
+    movikep(ntot, c.h / 2, pos, vel, rhel, groups::elpla.a, groups::elpla.e, remlist, enclist,
+            groups::pmass, closelist, 1, c.h);
+    step(c.h);
+    movikep(ntot, c.h / 2, pos, vel, rhel, groups::elpla.a, groups::elpla.e, remlist, enclist,
+            groups::pmass, closelist, 2, c.h);
+    ASSERT_EQ(remlist.count, 0) << c.what;
+    ASSERT_EQ(colpairs.count, 0) << c.what;
+    EXPECT_EQ(enclist.count, 1) << c.what;
+
+    const double exact = heliocentric_energy(x[3], v[3]);
+    const double planets_effect = exact - heliocentric_energy(alone_x[1], alone_v[1]);
+    const double stepped = heliocentric_energy(pos[3], vel[3]);
+    EXPECT_NEAR(stepped, exact, kEnergyAgreement * std::fabs(planets_effect))
+        << c.what << ": the planets change the energy by " << planets_effect << " AU^2/yr^2";
+    EXPECT_NEAR(norm(pos[3] - x[3]), 0.0, kPositionAgreement) << c.what;
+    EXPECT_EQ(rhel[3], norm(pos[3])) << c.what;
   }
 }
 

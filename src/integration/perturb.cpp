@@ -1,5 +1,6 @@
 #include "integration/perturb.h"
 
+#include <array>
 #include <cmath>
 
 #include "integration/close_approach_log.h"
@@ -10,9 +11,11 @@ namespace zorvant {
 namespace {
 
 constexpr int kStateSize = 12;  // components of the encounter state
-constexpr int kMaxRefinements = 4;          // corrections of the moment of a closest approach
-constexpr int kMaxRefiningSubsteps = 1000;  // substeps of one correction at most
-constexpr double kRefinedEnough = 1e-9;     // years (0.03 s): a correction this small ends them
+constexpr int kMaxRefinements = 4;         // corrections of the moment of a closest approach
+constexpr double kRefinedEnough = 1e-9;    // years (0.03 s): a correction this small ends them
+constexpr int kMaxSideSubsteps = 1000;     // substeps of one integration beside the encounter's
+                                           // (back to a closest approach, about the Sun alone)
+constexpr double kSunOnlyArc = 0.1;        // radians: the most orbit a substep about the Sun covers
 
 Vec3 body_position(const EncounterState& y) { return {y[6], y[7], y[8]}; }
 Vec3 body_velocity(const EncounterState& y) { return {y[9], y[10], y[11]}; }
@@ -26,10 +29,27 @@ Vec3 kick(double h, double gm, const Vec3& d, double D3, const Vec3& indirect) {
           h * (gm * d.z / D3 - indirect.z)};
 }
 
+// How one encounter integration of a body with a planet ended.
+enum class EncounterEnd { kStepEnd, kCollision, kCollisionDropped };
+
+// The end of one encounter integration of a body with a planet.
+struct EncounterResult {
+  int planet;          // planet slot
+  int body;            // body slot
+  EncounterEnd end;
+  Vec3 end_position;   // AU, heliocentric (not set for a dropped collision)
+  Vec3 end_velocity;   // AU/yr (likewise)
+};
+
 // What one call keeps per slot while it works.
 struct StepWork {
   SlotVectors kick{};          // velocity change accumulated over the step, AU/yr
   SlotVectors end_position{};  // position at the end of an encounter integration, AU
+  SlotInts results_per_slot{};  // encounter end states stored for each body slot
+  // The encounter results of the step, in the order made; only the first result_count are set
+  // (a body meets each planet at most once: 9 planets and 11 bodies make fewer than 100).
+  std::array<EncounterResult, kListCapacity> results;
+  int result_count = 0;
 };
 
 // Everything the encounter integration of one body with one planet reads and writes.
@@ -45,12 +65,28 @@ struct Encounter {
   SlotInts& approach;       // approach flag per body number
 };
 
-void store_result(const EncounterState& y, int b, StepWork& work, SlotValues& rhel,
-                  IntList& enclist) {
+void record_result(StepWork& work, const EncounterResult& result) {
+  if (work.result_count < kListCapacity) work.results[work.result_count++] = result;
+}
+
+bool dropped_collision(const StepWork& work, int p, int b) {
+  for (int k = 0; k < work.result_count; ++k) {
+    const EncounterResult& r = work.results[k];
+    if (r.planet == p && r.body == b && r.end == EncounterEnd::kCollisionDropped) return true;
+  }
+  return false;
+}
+
+// The encounter's end state becomes the body's (its velocity joins the other planets' kicks);
+// for a body in several encounters in one step combine_encounters replaces this.
+void store_result(const EncounterState& y, int p, int b, EncounterEnd end, StepWork& work,
+                  SlotValues& rhel, IntList& enclist) {
   work.end_position[b] = body_position(y);
   work.kick[b] += body_velocity(y);
   rhel[b] = norm(body_position(y));
-  enclist.append(groups::primor[b]);
+  if (!enclist.contains(groups::primor[b])) enclist.append(groups::primor[b]);
+  ++work.results_per_slot[b];
+  record_result(work, {p, b, end, body_position(y), body_velocity(y)});
 }
 
 enum class ApproachOutcome { kGoOn, kCollisionStored, kCollisionDropped };
@@ -72,7 +108,7 @@ double time_since_closest_approach(const Encounter& enc, const EncounterState& y
   double since = conic_estimate;
   for (int refinement = 0; refinement < kMaxRefinements; ++refinement) {
     const double target = -since;
-    for (int k = 0; k < kMaxRefiningSubsteps; ++k) {
+    for (int k = 0; k < kMaxSideSubsteps; ++k) {
       const double reach = target - x;
       const double sigma = std::copysign(
           std::fabs(enc.h) * norm(relative_position(back)) / enc.rhel[enc.planet], reach);
@@ -147,8 +183,12 @@ void integrate_encounter(const Encounter& enc, const SlotVectors& pos0, const Sl
     if (enc.approach[body_number] == kApproaching && vr >= 0) {
       switch (evaluate_closest_approach(enc, y, tau, colpairs)) {
         case ApproachOutcome::kGoOn: break;
-        case ApproachOutcome::kCollisionStored: store_result(y, b, work, rhel, enclist); return;
-        case ApproachOutcome::kCollisionDropped: return;
+        case ApproachOutcome::kCollisionStored:
+          store_result(y, p, b, EncounterEnd::kCollision, work, rhel, enclist);
+          return;
+        case ApproachOutcome::kCollisionDropped:
+          record_result(work, {p, b, EncounterEnd::kCollisionDropped, {}, {}});
+          return;
       }
     }
     enc.approach[body_number] = vr < 0 ? kApproaching : kReceding;
@@ -159,8 +199,89 @@ void integrate_encounter(const Encounter& enc, const SlotVectors& pos0, const Sl
   }
   sigma = enc.h - tau;
   sextra(kStateSize, sigma, kEncounterTolerance, tau, y, dist);
-  if (dist < kCloseListZone * enc.hill) closelist.append(body_number);
-  store_result(y, b, work, rhel, enclist);
+  if (dist < kCloseListZone * enc.hill && !closelist.contains(body_number))
+    closelist.append(body_number);
+  store_result(y, p, b, EncounterEnd::kStepEnd, work, rhel, enclist);
+}
+
+// The body of the encounter system under the Sun's attraction alone (deriv's arguments and
+// layout); the planet's components stay as they are, and dist is the body's distance from the Sun.
+void sun_only(double /*x: autonomous*/, const EncounterState& y, EncounterState& dydx,
+              double& dist) {
+  const Vec3 rb = body_position(y);
+  dist = norm(rb);
+  const double f = -groups::cte.sun_gm / (dist * dist * dist);
+  dydx = {0, 0, 0, 0, 0, 0, y[9], y[10], y[11], f * rb.x, f * rb.y, f * rb.z};
+}
+
+// The body's motion about the Sun alone over the step h (years) from its state at the start
+// (AU, AU/yr), by the extrapolation integrator, for any conic: substeps of at most h/10 and of
+// kSunOnlyArc times the time r / v_escape(r) at the distance r reached.
+void sun_only_motion(double h, Vec3& x, Vec3& v) {
+  EncounterState y = {0, 0, 0, 0, 0, 0, x.x, x.y, x.z, v.x, v.y, v.z};
+  double tau = 0.0, dist = 0.0;
+  for (int k = 0; k < kMaxSideSubsteps; ++k) {
+    const double r = norm(body_position(y));
+    const double escape = std::sqrt(2.0 * groups::cte.sun_gm / r);  // AU/yr
+    const double arc_time = kSunOnlyArc * r / escape;                // years
+    const double sigma = std::copysign(std::fmin(std::fabs(h) / kFirstSubstepDivisor, arc_time), h);
+    if (!(std::fabs(tau + sigma) < std::fabs(h)) || tau + sigma == tau) break;
+    sextra(kStateSize, sigma, kEncounterTolerance, tau, y, dist, sun_only);
+  }
+  sextra(kStateSize, h - tau, kEncounterTolerance, tau, y, dist, sun_only);
+  x = body_position(y);
+  v = body_velocity(y);
+}
+
+// A body that came into encounter integrations with more than one planet in this step. Each
+// integration followed it from the start of the step under the Sun and one planet, so each one's
+// difference from the body's motion under the Sun alone is that planet's effect on it; the
+// effects add (what this leaves out is second order in the planets' pulls): the end state is the
+// motion about the Sun plus every such difference, and the other planets give their ordinary
+// kicks. A body that collided takes the state of its collision (it leaves the table after the
+// step) and the ordinary kicks of the other planets. A planet whose collision with the body was
+// dropped adds nothing, as for one encounter. The accumulated kick is formed anew: each
+// integration added its end velocity to it.
+void combine_encounters(int b, int npl, double h, const SlotVectors& pos, const SlotVectors& pos0,
+                        const SlotVectors& vel0, const SlotValues& pmass,
+                        const SlotVectors& indirect, StepWork& work, SlotValues& rhel) {
+  const EncounterResult* collision = nullptr;
+  SlotInts met{};  // per planet slot: 1 if it took the body into an encounter integration
+  for (int k = 0; k < work.result_count; ++k) {
+    const EncounterResult& r = work.results[k];
+    if (r.body != b) continue;
+    met[r.planet] = 1;
+    if (r.end == EncounterEnd::kCollision) collision = &r;
+  }
+
+  Vec3 position{}, velocity{};
+  if (collision != nullptr) {
+    position = collision->end_position;
+    velocity = collision->end_velocity;
+  } else {
+    Vec3 sun_x = pos0[b], sun_v = vel0[b];
+    sun_only_motion(h, sun_x, sun_v);
+    position = sun_x;
+    velocity = sun_v;
+    for (int k = 0; k < work.result_count; ++k) {
+      const EncounterResult& r = work.results[k];
+      if (r.body != b || r.end != EncounterEnd::kStepEnd) continue;
+      position += r.end_position - sun_x;
+      velocity += r.end_velocity - sun_v;
+    }
+  }
+  for (int p = 1; p <= npl; ++p) {
+    const bool ordinary = met[p] == 0 || (collision != nullptr && p != collision->planet &&
+                                          !dropped_collision(work, p, b));
+    if (!ordinary) continue;
+    const Vec3 d = pos[p] - pos[b];
+    const double D = norm(d);
+    const double D3 = D * D * D;
+    velocity += kick(h, pmass[p], d, D3, indirect[p]);
+  }
+  work.kick[b] = velocity;
+  work.end_position[b] = position;
+  rhel[b] = norm(position);
 }
 
 // The Hill radius of planet slot p as hill_radius gives it, with the power of the planet's mass,
@@ -220,6 +341,8 @@ void perturb(SlotVectors& pos, SlotVectors& vel, const SlotVectors& pos0, const 
   }
 
   for (int b = npl + 1; b <= ntot; ++b) {
+    if (work.results_per_slot[b] > 1)
+      combine_encounters(b, npl, h, pos, pos0, vel0, pmass, indirect, work, rhel);
     vel[b] += work.kick[b];
     if (enclist.contains(groups::primor[b])) {
       vel[b] = work.kick[b];
