@@ -63,6 +63,26 @@ class Interaction : public ::testing::Test {
     pos0 = pos;
     vel0 = vel;
   }
+  // After place: an Earth-sized planet of GM gm in slot 2 at offset (AU) from the first, moving
+  // with it, and the body moved to slot 3; again the same state at the start and the middle.
+  void add_second_planet(double gm, const Vec3& offset) {
+    npl = 2;
+    ntot = 3;
+    pos[3] = pos[2];
+    vel[3] = vel[2];
+    rhel[3] = rhel[2];
+    pos[2] = pos[1] + offset;
+    vel[2] = vel[1];
+    rhel[2] = norm(pos[2]);
+    groups::pmass[2] = gm;
+    groups::pmass[3] = 0.0;
+    rplan[2] = rplan[1];
+    rplan[3] = 0.0;
+    groups::primor[2] = kEarthCode;
+    groups::primor[3] = kAsteroidBody;
+    pos0 = pos;
+    vel0 = vel;
+  }
   void step(double h) {
     perturb(pos, vel, pos0, vel0, rhel, ntot, npl, rplan, groups::pmass, colpairs, enclist, h, h,
             approach, closelist, remlist);
@@ -147,22 +167,7 @@ TEST_F(Interaction, SecondCollisionOfTheSameBodyIsDropped) {
   // both, but only the first collision's result is kept.
   const double gm = kGaussK2 * kEarthMass;
   place(gm, kEarthRadius, Vec3{0, 0, 0.5 * kEarthRadius}, Vec3{4.0, 0, 0});
-  npl = 2;
-  ntot = 3;
-  pos[3] = pos[2];
-  vel[3] = vel[2];
-  rhel[3] = rhel[2];
-  pos[2] = pos[1] + Vec3{0, 0, kEarthRadius};
-  vel[2] = vel[1];
-  rhel[2] = norm(pos[2]);
-  groups::pmass[2] = gm;
-  groups::pmass[3] = 0.0;
-  rplan[2] = kEarthRadius;
-  rplan[3] = 0.0;
-  groups::primor[2] = kEarthCode;
-  groups::primor[3] = kAsteroidBody;
-  pos0 = pos;
-  vel0 = vel;
+  add_second_planet(gm, Vec3{0, 0, kEarthRadius});
   step(0.0005);
   const std::string lines = " IMMINENT COLLISION WITH PLANET  3\n PLEASE, EVACUATE THE PLANET\n";
   EXPECT_EQ(console.str(), lines + lines);
@@ -179,22 +184,7 @@ TEST_F(Interaction, CollisionWhileNearAnotherPlanetKeepsTheCollisionsState) {
   const double gm = kGaussK2 * kEarthMass;
   constexpr double h = 0.0005;  // years
   place(gm, kEarthRadius, Vec3{0, 0, 0.5 * kEarthRadius}, Vec3{4.0, 0, 0});
-  npl = 2;
-  ntot = 3;
-  pos[3] = pos[2];
-  vel[3] = vel[2];
-  rhel[3] = rhel[2];
-  pos[2] = pos[1] + Vec3{0, 0.02, 0};
-  vel[2] = vel[1];
-  rhel[2] = norm(pos[2]);
-  groups::pmass[2] = gm;
-  groups::pmass[3] = 0.0;
-  rplan[2] = kEarthRadius;
-  rplan[3] = 0.0;
-  groups::primor[2] = kEarthCode;
-  groups::primor[3] = kAsteroidBody;
-  pos0 = pos;
-  vel0 = vel;
+  add_second_planet(gm, Vec3{0, 0.02, 0});
   EncounterState y = {pos0[1].x, pos0[1].y, pos0[1].z, vel0[1].x, vel0[1].y, vel0[1].z,
                       pos0[3].x, pos0[3].y, pos0[3].z, vel0[3].x, vel0[3].y, vel0[3].z};
   double tau = 0.0, dist = 0.0;
