@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "dialogue/console_output.h"
 #include "integration/close_approach_log.h"
 #include "integration/extrapolation.h"
+#include "orbits/kepler.h"
+#include "orbits/planets.h"
 #include "support/run_binary.h"
 
 namespace zorvant {
@@ -60,6 +63,26 @@ class Interaction : public ::testing::Test {
     pos0 = pos;
     vel0 = vel;
   }
+  // After place: an Earth-sized planet of GM gm in slot 2 at offset (AU) from the first, moving
+  // with it, and the body moved to slot 3; again the same state at the start and the middle.
+  void add_second_planet(double gm, const Vec3& offset) {
+    npl = 2;
+    ntot = 3;
+    pos[3] = pos[2];
+    vel[3] = vel[2];
+    rhel[3] = rhel[2];
+    pos[2] = pos[1] + offset;
+    vel[2] = vel[1];
+    rhel[2] = norm(pos[2]);
+    groups::pmass[2] = gm;
+    groups::pmass[3] = 0.0;
+    rplan[2] = rplan[1];
+    rplan[3] = 0.0;
+    groups::primor[2] = kEarthCode;
+    groups::primor[3] = kAsteroidBody;
+    pos0 = pos;
+    vel0 = vel;
+  }
   void step(double h) {
     perturb(pos, vel, pos0, vel0, rhel, ntot, npl, rplan, groups::pmass, colpairs, enclist, h, h,
             approach, closelist, remlist);
@@ -89,16 +112,17 @@ struct LoggedCase {
 };
 
 // A body starting at the pericentre of its planet-centred orbit is evaluated after the first
-// substep (h/10), since approach flags start approaching: JDclose = epoch + 365.25 (2 h / 10).
+// substep (h/10), since approach flags start approaching; JDclose is the moment of that
+// pericentre, the start of the step.
 TEST_F(Interaction, ClosestApproachesAreLoggedWithTheirCaps) {
   const double earth_gm = kGaussK2 * kEarthMass;
   const LoggedCase cases[] = {
       {"plain", earth_gm, kEarthRadius, 3 * kEarthRadius, 2.0,
-       "    2451545.04       3.0      9.48      1.0616    3"},
+       "    2451545.00       3.0      9.48      1.0616    3"},
       {"150 km/s", earth_gm, kEarthRadius, 3 * kEarthRadius, 150 * kKmPerSecInAuPerYear,
-       "    2451545.04       3.0     99.99     99.9990    3"},
+       "    2451545.00       3.0     99.99     99.9990    3"},
       {"deep well", 1.0, 1e-3, 2.5e-3, 20.5,
-       "    2451545.04       2.5     97.18    -99.9990    3"},
+       "    2451545.00       2.5     97.18    -99.9990    3"},
   };
   constexpr double h = 0.0005;  // years
   std::string expected = kHeaderLine;
@@ -125,7 +149,7 @@ TEST_F(Interaction, PericentreInsideThePlanetIsACollision) {
   step(0.0005);
   const std::string lines = " IMMINENT COLLISION WITH PLANET  3\n PLEASE, EVACUATE THE PLANET\n";
   EXPECT_EQ(console.str(), lines);
-  EXPECT_EQ(clo_text(), kHeaderLine + "    2451545.04       0.5     18.96      2.3696    3\n" + lines);
+  EXPECT_EQ(clo_text(), kHeaderLine + "    2451545.00       0.5     18.96      2.3696    3\n" + lines);
   ASSERT_EQ(colpairs.count, 2);
   EXPECT_EQ(colpairs.item[0], 1);
   EXPECT_EQ(colpairs.item[1], 2);
@@ -143,22 +167,7 @@ TEST_F(Interaction, SecondCollisionOfTheSameBodyIsDropped) {
   // both, but only the first collision's result is kept.
   const double gm = kGaussK2 * kEarthMass;
   place(gm, kEarthRadius, Vec3{0, 0, 0.5 * kEarthRadius}, Vec3{4.0, 0, 0});
-  npl = 2;
-  ntot = 3;
-  pos[3] = pos[2];
-  vel[3] = vel[2];
-  rhel[3] = rhel[2];
-  pos[2] = pos[1] + Vec3{0, 0, kEarthRadius};
-  vel[2] = vel[1];
-  rhel[2] = norm(pos[2]);
-  groups::pmass[2] = gm;
-  groups::pmass[3] = 0.0;
-  rplan[2] = kEarthRadius;
-  rplan[3] = 0.0;
-  groups::primor[2] = kEarthCode;
-  groups::primor[3] = kAsteroidBody;
-  pos0 = pos;
-  vel0 = vel;
+  add_second_planet(gm, Vec3{0, 0, kEarthRadius});
   step(0.0005);
   const std::string lines = " IMMINENT COLLISION WITH PLANET  3\n PLEASE, EVACUATE THE PLANET\n";
   EXPECT_EQ(console.str(), lines + lines);
@@ -166,6 +175,33 @@ TEST_F(Interaction, SecondCollisionOfTheSameBodyIsDropped) {
   EXPECT_EQ(colpairs.item[0], 1);
   EXPECT_EQ(colpairs.item[1], 3);
   EXPECT_EQ(enclist.count, 1);
+}
+
+TEST_F(Interaction, CollisionWhileNearAnotherPlanetKeepsTheCollisionsState) {
+  // The body hits the first planet in its first substep while a second planet 0.02 AU away (within
+  // three of its Hill radii) also takes it into an encounter integration: the body keeps the state
+  // of the collision and the second planet's ordinary kick.
+  const double gm = kGaussK2 * kEarthMass;
+  constexpr double h = 0.0005;  // years
+  place(gm, kEarthRadius, Vec3{0, 0, 0.5 * kEarthRadius}, Vec3{4.0, 0, 0});
+  add_second_planet(gm, Vec3{0, 0.02, 0});
+  EncounterState y = {pos0[1].x, pos0[1].y, pos0[1].z, vel0[1].x, vel0[1].y, vel0[1].z,
+                      pos0[3].x, pos0[3].y, pos0[3].z, vel0[3].x, vel0[3].y, vel0[3].z};
+  double tau = 0.0, dist = 0.0;
+  groups::a.planet_gm = gm;
+  sextra(12, h / 10, kEncounterTolerance, tau, y, dist);
+  const Vec3 d = pos[2] - pos[3];
+  const double D = norm(d);
+  const Vec3 kick = h * ((gm / (D * D * D)) * d + (-gm / std::pow(rhel[2], 3.0)) * pos[2]);
+  step(h);
+  ASSERT_EQ(colpairs.count, 2);
+  EXPECT_EQ(colpairs.item[1], 3);
+  EXPECT_EQ(enclist.count, 1);
+  EXPECT_EQ(pos[3].x, y[6]);
+  EXPECT_EQ(pos[3].z, y[8]);
+  EXPECT_NEAR(vel[3].x, y[9] + kick.x, 1e-12);
+  EXPECT_NEAR(vel[3].y, y[10] + kick.y, 1e-12);
+  EXPECT_NEAR(vel[3].z, y[11] + kick.z, 1e-12);
 }
 
 TEST_F(Interaction, ApproachBeyondTheLoggedZoneIsIntegratedButNotLogged) {
@@ -244,6 +280,298 @@ TEST_F(Interaction, BackwardStepLogsTheApproachBehindInTime) {
   EXPECT_EQ(text.substr(second + 14, 37), text.substr(first + 14, 37)) << text;
   EXPECT_LT(std::stod(text.substr(second, 14)), kEpoch);
   EXPECT_GT(std::stod(text.substr(first, 14)), kEpoch);
+}
+
+// ---- The logged time of a closest approach against an exact integration of the same model ----
+
+constexpr double kFineTolerance = 1e-14;  // AU and AU/yr: the reference integration's tolerance
+constexpr int kFineSteps = 2000;          // reference steps over one interaction step
+constexpr int kBisections = 60;           // halvings of the reference step that holds the minimum
+
+// The encounter state advanced by dt years (either sign) in kFineSteps steps of the model
+// (deriv, groups::a.planet_gm set by the caller) at the fine tolerance.
+EncounterState advance(EncounterState y, double dt, int steps = kFineSteps) {
+  double x = 0.0, dist = 0.0;
+  for (int k = 0; k < steps; ++k) sextra(12, dt / steps, kFineTolerance, x, y, dist);
+  return y;
+}
+
+// rho . w of the encounter state, AU^2/yr: negative while the planet-body distance shrinks.
+double radial_motion(const EncounterState& y) {
+  const Vec3 rho{y[6] - y[0], y[7] - y[1], y[8] - y[2]};
+  const Vec3 w{y[9] - y[3], y[10] - y[4], y[11] - y[5]};
+  return dot(rho, w);
+}
+
+// The moment of the smallest planet-body distance within a step of h years from y, in years
+// after (h > 0) or before (h < 0) the start: the step walked in fine steps until the distance
+// stops shrinking in the direction of integration, the moment then found by bisection on the
+// sign of rho . w in that fine step.
+double reference_closest_time(EncounterState y, double h) {
+  const double fine = h / kFineSteps;
+  const double direction = h > 0 ? 1.0 : -1.0;
+  double tau = 0.0;
+  for (int k = 0; k < kFineSteps; ++k) {
+    const EncounterState next = advance(y, fine, 1);
+    if (direction * radial_motion(next) >= 0) {
+      double low = 0.0, high = fine;  // offsets from tau, years
+      for (int i = 0; i < kBisections; ++i) {
+        const double middle = 0.5 * (low + high);
+        if (direction * radial_motion(advance(y, middle, 1)) >= 0) high = middle; else low = middle;
+      }
+      return tau + 0.5 * (low + high);
+    }
+    y = next;
+    tau += fine;
+  }
+  return std::nan("");
+}
+
+struct Flyby {
+  int planet;          // planet code: 3 the Earth at 1 AU, 5 Jupiter at 5.2 AU (circular orbits)
+  double q;            // pericentre distance, AU
+  double vp_km_s;      // speed at the pericentre, km/s
+  double h;            // step, years (signed)
+  double fraction;     // where the pericentre falls in the step, as a fraction of it
+  bool sunward;        // pericentre on the Sun-planet line (else towards the ecliptic pole)
+};
+
+constexpr double kLoggedTimeAccuracy = 0.0005;  // days, the logged time before its rounding
+constexpr double kJdRounding = 0.005;           // days: JDclose is written with two decimals
+
+// Every logged JDclose lies within the target (plus the rounding of its field) of the moment of
+// the smallest distance of the same flyby integrated exactly. Pericentres early in the step fall
+// in its first substep of h/10, late ones after the substeps have shrunk.
+TEST_F(Interaction, LoggedTimeIsTheMomentOfTheClosestApproach) {
+  const Flyby flybys[] = {
+      {3, 0.001, 30, 0.02, 0.03, true},    {3, 0.001, 5, -0.02, 0.7, false},
+      {3, 0.006, 14, 0.005, 0.05, false},  {3, 0.006, 14, -0.005, 0.6, true},
+      {3, 0.003, 8, 0.01, 0.95, true},     {3, 0.02, 5, 0.02, 0.04, true},
+      {3, 0.02, 30, -0.01, 0.5, false},    {3, 0.0005, 20, -0.02, 0.08, true},
+      {5, 0.05, 10, 0.02, 0.02, true},     {5, 0.05, 30, -0.02, 0.8, false},
+      {5, 0.05, 5, 0.02, 0.06, false},     {5, 0.01, 25, -0.02, 0.97, true},
+  };
+  for (const Flyby& f : flybys) {
+    const PlanetRow& row = planet_row(f.planet);
+    const double gm = kGaussK2 * row.mass;
+    const double r = f.planet == 5 ? 5.2 : 1.0;  // AU
+    const double circular = std::sqrt(groups::cte.sun_gm / r);
+    const double vp = f.vp_km_s * kKmPerSecInAuPerYear;
+    const Vec3 rho = f.sunward ? Vec3{-f.q, 0, 0} : Vec3{0, 0, f.q};
+    const Vec3 w = f.sunward ? Vec3{0, vp * 0.6, vp * 0.8} : Vec3{vp, 0, 0};
+    groups::a.planet_gm = gm;
+    // At the pericentre, then back to the start of the step and on to its middle.
+    const EncounterState at_pericentre = {r, 0, 0, 0, circular, 0,
+                                          r + rho.x, rho.y, rho.z, w.x, circular + w.y, w.z};
+    const EncounterState start = advance(at_pericentre, -f.fraction * f.h);
+    const EncounterState middle = advance(start, f.h / 2);
+    const double expected_jd = kEpoch + kDaysPerYear * reference_closest_time(start, f.h);
+
+    groups::pmass[1] = gm;
+    groups::pmass[2] = 0.0;
+    rplan[1] = row.radius_km * kAuPerKm;
+    groups::primor[1] = f.planet;
+    groups::nplaini[f.planet] = f.planet;
+    pos0[1] = {start[0], start[1], start[2]};
+    vel0[1] = {start[3], start[4], start[5]};
+    pos0[2] = {start[6], start[7], start[8]};
+    vel0[2] = {start[9], start[10], start[11]};
+    pos[1] = {middle[0], middle[1], middle[2]};
+    vel[1] = {middle[3], middle[4], middle[5]};
+    pos[2] = {middle[6], middle[7], middle[8]};
+    vel[2] = {middle[9], middle[10], middle[11]};
+    rhel[1] = norm(pos[1]);
+    rhel[2] = norm(pos[2]);
+    approach.fill(kApproaching);
+    close_approach_log().close();
+    std::filesystem::remove(clo_name);
+    ASSERT_TRUE(close_approach_log().open(clo_name));
+    step(f.h);
+    const std::string text = clo_text();
+    const std::string what = "planet " + std::to_string(f.planet) + ", q " + std::to_string(f.q) +
+                             " AU, " + std::to_string(f.vp_km_s) + " km/s, h " +
+                             std::to_string(f.h) + ", at " + std::to_string(f.fraction);
+    ASSERT_EQ(text.size(), kHeaderLine.size() + 52) << what << "\n" << text;
+    const double logged_jd = std::stod(text.substr(kHeaderLine.size(), 14));
+    EXPECT_NEAR(logged_jd, expected_jd, kJdRounding + kLoggedTimeAccuracy) << what;
+  }
+}
+
+// ---- A body near two planets in one step -------------------------------------------------
+
+// The heliocentric equations of the Sun, npl planets (slots 1..npl, GM in gm) and one massless
+// body (slot npl + 1): each planet feels the Sun (with its own mass added) and the other planets,
+// the body the Sun and every planet, both with the planets' indirect terms.
+void heliocentric_accelerations(int npl, const SlotValues& gm, const SlotVectors& x,
+                                SlotVectors& acceleration) {
+  const double mu = groups::cte.sun_gm;
+  SlotVectors indirect{};
+  for (int p = 1; p <= npl; ++p) {
+    const double r = norm(x[p]);
+    indirect[p] = (gm[p] / (r * r * r)) * x[p];
+  }
+  for (int i = 1; i <= npl + 1; ++i) {
+    const double r = norm(x[i]);
+    const double own = i <= npl ? gm[i] : 0.0;
+    Vec3 a = (-(mu + own) / (r * r * r)) * x[i];
+    for (int p = 1; p <= npl; ++p) {
+      if (p == i) continue;
+      const Vec3 d = x[p] - x[i];
+      const double D = norm(d);
+      a += (gm[p] / (D * D * D)) * d;
+      a += -1.0 * indirect[p];
+    }
+    acceleration[i] = a;
+  }
+}
+
+// The classical fourth-order Runge-Kutta scheme over h years in `steps` equal steps.
+void runge_kutta(int npl, const SlotValues& gm, SlotVectors& x, SlotVectors& v, double h,
+                 int steps) {
+  const int n = npl + 1;
+  const double dt = h / steps;
+  for (int s = 0; s < steps; ++s) {
+    SlotVectors k1x = v, k1v{}, k2x{}, k2v{}, k3x{}, k3v{}, k4x{}, k4v{}, xt{};
+    heliocentric_accelerations(npl, gm, x, k1v);
+    for (int i = 1; i <= n; ++i) { xt[i] = x[i] + (dt / 2) * k1x[i]; k2x[i] = v[i] + (dt / 2) * k1v[i]; }
+    heliocentric_accelerations(npl, gm, xt, k2v);
+    for (int i = 1; i <= n; ++i) { xt[i] = x[i] + (dt / 2) * k2x[i]; k3x[i] = v[i] + (dt / 2) * k2v[i]; }
+    heliocentric_accelerations(npl, gm, xt, k3v);
+    for (int i = 1; i <= n; ++i) { xt[i] = x[i] + dt * k3x[i]; k4x[i] = v[i] + dt * k3v[i]; }
+    heliocentric_accelerations(npl, gm, xt, k4v);
+    for (int i = 1; i <= n; ++i) {
+      x[i] += (dt / 6) * (k1x[i] + 2.0 * k2x[i] + 2.0 * k3x[i] + k4x[i]);
+      v[i] += (dt / 6) * (k1v[i] + 2.0 * k2v[i] + 2.0 * k3v[i] + k4v[i]);
+    }
+  }
+}
+
+double heliocentric_energy(const Vec3& x, const Vec3& v) {
+  return dot(v, v) / 2.0 - groups::cte.sun_gm / norm(x);
+}
+
+constexpr int kReferenceSteps = 20000;  // Runge-Kutta steps over the interaction step
+
+struct PlanetAt {
+  int code;        // planet code, for its mass and radius
+  double r;        // heliocentric distance, AU, on a circular orbit in the ecliptic
+  double angle;    // longitude at the middle of the step, radians
+};
+struct TwoPlanetCase {
+  const char* what;
+  PlanetAt first, second;
+  int near;              // the planet (1 or 2) that the body's offset is measured from
+  Vec3 offset, relative; // the body at the middle of the step from that planet, AU and AU/yr
+  double h;              // years
+  bool on_closelist;     // the body ended the step before within 2 Hill radii of a planet: the
+                         // first drift leaves it at the start of the step
+};
+
+constexpr double kEnergyAgreement = 1e-3;  // of the energy change that the planets cause
+constexpr double kPositionAgreement = 1e-7;  // AU
+
+// The whole drift-kick-drift step of a body that comes into encounter integrations with two
+// planets: its state at the end of the step agrees with a fine integration of the Sun, both
+// planets and the body. The energy change that the planets cause in the step is the measure.
+TEST_F(Interaction, BodyNearTwoPlanetsInOneStepKeepsItsEnergy) {
+  const TwoPlanetCase cases[] = {
+      // Mercury and Venus both let in by the |vr| |h| term, as for (3200) Phaethon near perihelion.
+      {"Mercury and Venus, backwards", {1, 0.40, 0.30}, {2, 0.72, 0.20}, 1,
+       {0.13, 0.02, 0.004}, {14.0, -11.5, 0.5}, -0.02, false},
+      {"Mercury and Venus, forwards", {1, 0.40, 0.30}, {2, 0.72, 0.20}, 1,
+       {0.13, 0.02, 0.004}, {-8.0, -7.5, -0.5}, 0.02, false},
+      // Two Earth-like planets 0.035 AU apart: the body passes 0.005 AU from the first at the
+      // middle of the step, within three Hill radii of the second.
+      {"close to the first", {3, 1.0, 0.0}, {3, 1.0, 0.035}, 1,
+       {-0.003, 0.004, 0.0005}, {1.2, 1.0, 0.1}, 0.01, false},
+      // A flyby of the second 0.0005 AU away early in the step; at the middle of the step the
+      // body is nearer the first.
+      {"flyby of the second early", {3, 1.0, 0.0}, {3, 1.0, 0.04}, 2,
+       {-6.0 * 0.0045, -0.0005, 0.0}, {-6.0, 0.0, 0.3}, 0.01, false},
+      // On a hyperbolic orbit about the Sun (which the drift would refuse), left at the start of
+      // the step by the first drift.
+      {"hyperbolic about the Sun", {3, 1.0, 0.0}, {3, 1.0, 0.035}, 1,
+       {-0.003, 0.004, 0.0005}, {3.0, 2.5, 0.1}, 0.01, true},
+  };
+  for (const auto& c : cases) {
+    npl = 2;
+    ntot = 3;
+    groups::unir.npl = npl;
+    groups::unir.ntot = ntot;
+    SlotValues gm{};
+    const PlanetAt planets[] = {c.first, c.second};
+    for (int p = 1; p <= 2; ++p) {
+      const PlanetAt& at = planets[p - 1];
+      const PlanetRow& row = planet_row(at.code);
+      gm[p] = kGaussK2 * row.mass;
+      const double speed = std::sqrt((groups::cte.sun_gm + gm[p]) / at.r);
+      pos[p] = {at.r * std::cos(at.angle), at.r * std::sin(at.angle), 0.0};
+      vel[p] = {-speed * std::sin(at.angle), speed * std::cos(at.angle), 0.0};
+      groups::pmass[p] = gm[p];
+      rplan[p] = row.radius_km * kAuPerKm;
+      groups::primor[p] = p;
+      groups::nplaini[p] = at.code;
+    }
+    pos[3] = pos[c.near] + c.offset;
+    vel[3] = vel[c.near] + c.relative;
+    groups::pmass[3] = 0.0;
+    rplan[3] = 0.0;
+    groups::primor[3] = kAsteroidBody;
+    // Both planets must let the body in: the zone tests of the step at its middle.
+    for (int p = 1; p <= 2; ++p) {
+      const Vec3 d = pos[p] - pos[3];
+      const double vr = dot(d, vel[p] - vel[3]) / norm(d);
+      ASSERT_LE(norm(d), std::fabs(vr) * std::fabs(c.h) + 3 * hill_radius(gm[p], norm(pos[p])))
+          << c.what << ", planet " << p;
+    }
+    // The start of the step, half a step of Kepler motion before.
+    closelist.clear();
+    if (c.on_closelist) {
+      pos0[3] = pos[3];
+      vel0[3] = vel[3];
+      rhel[3] = norm(pos[3]);
+      closelist.append(kAsteroidBody);
+    }
+    for (int i = 1; i <= (c.on_closelist ? 2 : 3); ++i) {
+      pos0[i] = pos[i];
+      vel0[i] = vel[i];
+      double r = norm(pos0[i]), e = 0.0, q = 0.0;
+      int flag = 0;
+      movrel(groups::cte.sun_gm, -c.h / 2, pos0[i], vel0[i], r, e, q, flag, groups::pmass[i]);
+      ASSERT_EQ(flag, 0) << c.what;
+      rhel[i] = r;
+    }
+
+    SlotVectors x = pos0, v = vel0;
+    runge_kutta(2, gm, x, v, c.h, kReferenceSteps);
+    SlotVectors alone_x{}, alone_v{};  // the body and the Sun alone
+    alone_x[1] = pos0[3];
+    alone_v[1] = vel0[3];
+    runge_kutta(0, gm, alone_x, alone_v, c.h, kReferenceSteps);
+
+    // The run's step: drift, kick, drift.
+    pos = pos0;
+    vel = vel0;
+    approach.fill(kApproaching);
+    remlist.clear();
+    enclist.clear();
+    movikep(ntot, c.h / 2, pos, vel, rhel, groups::elpla.a, groups::elpla.e, remlist, enclist,
+            groups::pmass, closelist, 1, c.h);
+    step(c.h);
+    movikep(ntot, c.h / 2, pos, vel, rhel, groups::elpla.a, groups::elpla.e, remlist, enclist,
+            groups::pmass, closelist, 2, c.h);
+    ASSERT_EQ(remlist.count, 0) << c.what;
+    ASSERT_EQ(colpairs.count, 0) << c.what;
+    EXPECT_EQ(enclist.count, 1) << c.what;
+
+    const double exact = heliocentric_energy(x[3], v[3]);
+    const double planets_effect = exact - heliocentric_energy(alone_x[1], alone_v[1]);
+    const double stepped = heliocentric_energy(pos[3], vel[3]);
+    EXPECT_NEAR(stepped, exact, kEnergyAgreement * std::fabs(planets_effect))
+        << c.what << ": the planets change the energy by " << planets_effect << " AU^2/yr^2";
+    EXPECT_NEAR(norm(pos[3] - x[3]), 0.0, kPositionAgreement) << c.what;
+    EXPECT_EQ(rhel[3], norm(pos[3])) << c.what;
+  }
 }
 
 TEST(CloseApproachLog, EveryRunAppendsItsHeader) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,6 +134,28 @@ TEST(Run, FileThatCannotBeMadeMeansNoRunAndTheSpanAgain) {
         << run.out;
     EXPECT_EQ(count_of(run.out, "numerical integration"), 0);
   }
+}
+
+TEST(Run, BodyNearTwoPlanetsInOneStepKeepsItsOrbit) {
+  // (3200) Phaethon, 999 years back: near one perihelion Mercury and Venus both take it into an
+  // encounter integration in one step. Its line is taken from the real catalogue.
+  const auto real = real_catalogue();
+  if (real.empty()) GTEST_SKIP() << "the real catalogue ../shared/data/NEA.txt is absent";
+  std::ifstream catalogue(real);
+  std::string phaethon;
+  for (std::string line; std::getline(catalogue, line);)
+    if (line.rfind("03200  ", 0) == 0) phaethon = line;
+  ASSERT_FALSE(phaethon.empty());
+  TempFolder folder;
+  write_file(folder / "nea.dat", phaethon + "\n");
+  const BinaryRun run = run_zorvant2(folder.path(), "03200\n-999\n0.2\nn\n7\n");
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_NE(run.out.find(announcement("0.2")), std::string::npos) << run.out;
+  const std::vector<Record> records = records_of(read_file(folder / "03200  .xyz"));
+  EXPECT_EQ(records.size(), 4996u);  // every 0.2 years from 0 to -999
+  constexpr double kFarthest = 10.0;  // Earth-Sun distances: its aphelion is at 2.4 AU
+  for (std::size_t k = 0; k < records.size(); ++k)
+    ASSERT_LT(std::fabs(records[k].delta), kFarthest) << k;
 }
 
 TEST(Run, ElementsTypedByHandThatMakeNoOrbitStillEndTheRun) {

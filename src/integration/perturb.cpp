@@ -1,14 +1,21 @@
 #include "integration/perturb.h"
 
+#include <array>
 #include <cmath>
 
 #include "integration/close_approach_log.h"
 #include "integration/extrapolation.h"
+#include "orbits/pericentre_passage.h"
 
 namespace zorvant {
 namespace {
 
 constexpr int kStateSize = 12;  // components of the encounter state
+constexpr int kMaxRefinements = 4;         // corrections of the moment of a closest approach
+constexpr double kRefinedEnough = 1e-9;    // years (0.03 s): a correction this small ends them
+constexpr int kMaxSideSubsteps = 1000;     // substeps of one integration beside the encounter's
+                                           // (back to a closest approach, about the Sun alone)
+constexpr double kSunOnlyArc = 0.1;        // radians: the most orbit a substep about the Sun covers
 
 Vec3 body_position(const EncounterState& y) { return {y[6], y[7], y[8]}; }
 Vec3 body_velocity(const EncounterState& y) { return {y[9], y[10], y[11]}; }
@@ -22,10 +29,27 @@ Vec3 kick(double h, double gm, const Vec3& d, double D3, const Vec3& indirect) {
           h * (gm * d.z / D3 - indirect.z)};
 }
 
+// How one encounter integration of a body with a planet ended.
+enum class EncounterEnd { kStepEnd, kCollision, kCollisionDropped };
+
+// The end of one encounter integration of a body with a planet.
+struct EncounterResult {
+  int planet;          // planet slot
+  int body;            // body slot
+  EncounterEnd end;
+  Vec3 end_position;   // AU, heliocentric (not set for a dropped collision)
+  Vec3 end_velocity;   // AU/yr (likewise)
+};
+
 // What one call keeps per slot while it works.
 struct StepWork {
   SlotVectors kick{};          // velocity change accumulated over the step, AU/yr
   SlotVectors end_position{};  // position at the end of an encounter integration, AU
+  SlotInts results_per_slot{};  // encounter end states stored for each body slot
+  // The encounter results of the step, in the order made; only the first result_count are set
+  // (a body meets each planet at most once: 9 planets and 11 bodies make fewer than 100).
+  std::array<EncounterResult, kListCapacity> results;
+  int result_count = 0;
 };
 
 // Everything the encounter integration of one body with one planet reads and writes.
@@ -41,25 +65,80 @@ struct Encounter {
   SlotInts& approach;       // approach flag per body number
 };
 
-void store_result(const EncounterState& y, int b, StepWork& work, SlotValues& rhel,
-                  IntList& enclist) {
+void record_result(StepWork& work, const EncounterResult& result) {
+  if (work.result_count < kListCapacity) work.results[work.result_count++] = result;
+}
+
+bool dropped_collision(const StepWork& work, int p, int b) {
+  for (int k = 0; k < work.result_count; ++k) {
+    const EncounterResult& r = work.results[k];
+    if (r.planet == p && r.body == b && r.end == EncounterEnd::kCollisionDropped) return true;
+  }
+  return false;
+}
+
+// The encounter's end state becomes the body's (its velocity joins the other planets' kicks);
+// for a body in several encounters in one step combine_encounters replaces this.
+void store_result(const EncounterState& y, int p, int b, EncounterEnd end, StepWork& work,
+                  SlotValues& rhel, IntList& enclist) {
   work.end_position[b] = body_position(y);
   work.kick[b] += body_velocity(y);
   rhel[b] = norm(body_position(y));
-  enclist.append(groups::primor[b]);
+  if (!enclist.contains(groups::primor[b])) enclist.append(groups::primor[b]);
+  ++work.results_per_slot[b];
+  record_result(work, {p, b, end, body_position(y), body_velocity(y)});
 }
 
 enum class ApproachOutcome { kGoOn, kCollisionStored, kCollisionDropped };
 
+Vec3 relative_position(const EncounterState& y) { return body_position(y) - planet_position(y); }
+Vec3 relative_velocity(const EncounterState& y) { return body_velocity(y) - planet_velocity(y); }
+
+// The time from the closest approach to the encounter state y, years, signed in physical time
+// (> 0 after it). The planet-centred conic of y gives it to first order; near the edge of the Hill
+// sphere the Sun's tide bends a slow body's path within the substep, so y is integrated back to
+// that moment in the model itself (in substeps that shrink with the distance, as the encounter's
+// do) and the conic there corrects the estimate; each correction is a few hundredths of the one
+// before, and a few make the moment exact to well below a second.
+double time_since_closest_approach(const Encounter& enc, const EncounterState& y,
+                                   double conic_estimate) {
+  EncounterState back = y;
+  double x = 0.0;  // years, the moment of back relative to that of y
+  double dist = 0.0;
+  double since = conic_estimate;
+  for (int refinement = 0; refinement < kMaxRefinements; ++refinement) {
+    const double target = -since;
+    for (int k = 0; k < kMaxSideSubsteps; ++k) {
+      const double reach = target - x;
+      const double sigma = std::copysign(
+          std::fabs(enc.h) * norm(relative_position(back)) / enc.rhel[enc.planet], reach);
+      if (!(std::fabs(sigma) < std::fabs(reach)) || x + sigma == x) break;
+      sextra(kStateSize, sigma, kEncounterTolerance, x, back, dist);
+    }
+    sextra(kStateSize, target - x, kEncounterTolerance, x, back, dist);
+    x = target;
+    const double correction =
+        pericentre_passage(enc.gm, relative_position(back), relative_velocity(back)).time_since;
+    if (!std::isfinite(correction)) break;
+    since += correction;
+    if (std::fabs(correction) <= kRefinedEnough) break;
+  }
+  return since;
+}
+
 // The closest approach just passed: planet-centred conic, logged within 2.1 Hill radii, collision
-// inside the planet. tau: local time after the substep just made, sigma: that substep, years.
-// rho, w: planet-centred position (AU) and velocity (AU/yr) of the body; R = |rho|, AU.
-ApproachOutcome evaluate_closest_approach(const Encounter& enc, const Vec3& rho, const Vec3& w,
-                                          double R, double tau, double sigma, IntList& colpairs) {
+// inside the planet. y: the encounter state after the substep just made; tau: local time within
+// the step at that moment, years. The record's distance, speed and energy are those of the conic
+// of y at its pericentre, its JDclose the moment of that closest approach: the moment of y less
+// the time since the approach, which is signed in physical time and so right for steps of either
+// sign.
+ApproachOutcome evaluate_closest_approach(const Encounter& enc, const EncounterState& y,
+                                          double tau, IntList& colpairs) {
   const double gm = enc.gm;
-  const double energy = dot(w, w) / 2.0 - gm / R;  // AU^2/yr^2
-  const Vec3 L = cross(rho, w);                    // AU^2/yr
-  const double q = (std::sqrt(2.0 * dot(L, L) * energy + gm * gm) - gm) * 0.5 / energy;  // AU
+  const PericentrePassage conic =
+      pericentre_passage(gm, relative_position(y), relative_velocity(y));
+  const double energy = conic.energy;  // AU^2/yr^2
+  const double q = conic.distance;     // AU
   if (!(q <= kLoggedZone * enc.hill)) return ApproachOutcome::kGoOn;
 
   double vp = std::sqrt(2.0 * (energy + gm / q)) / groups::cte.km_per_s_in_au_per_yr;  // km/s
@@ -67,7 +146,9 @@ ApproachOutcome evaluate_closest_approach(const Encounter& enc, const Vec3& rho,
   double shown_energy = energy;
   if (energy < -kEnergyLimit) shown_energy = -kEnergyShownBeyondLimit;
   if (energy > kEnergyLimit) shown_energy = kEnergyShownBeyondLimit;
-  const double jd_close = groups::julito.epoch_jd + kDaysPerYear * ((enc.t - enc.h) + tau + sigma);
+  const double evaluated_at = (enc.t - enc.h) + tau;  // years since the epoch
+  const double closest_at = evaluated_at - time_since_closest_approach(enc, y, conic.time_since);
+  const double jd_close = groups::julito.epoch_jd + kDaysPerYear * closest_at;
   const int planet_code = groups::nplaini[groups::primor[enc.planet]];
   close_approach_log().write_record(jd_close, q / enc.rplan[enc.planet], vp, shown_energy,
                                     planet_code);
@@ -100,10 +181,14 @@ void integrate_encounter(const Encounter& enc, const SlotVectors& pos0, const Sl
     double vr = dot(rho, w) / R;
     if (enc.h < 0) vr = -vr;
     if (enc.approach[body_number] == kApproaching && vr >= 0) {
-      switch (evaluate_closest_approach(enc, rho, w, R, tau, sigma, colpairs)) {
+      switch (evaluate_closest_approach(enc, y, tau, colpairs)) {
         case ApproachOutcome::kGoOn: break;
-        case ApproachOutcome::kCollisionStored: store_result(y, b, work, rhel, enclist); return;
-        case ApproachOutcome::kCollisionDropped: return;
+        case ApproachOutcome::kCollisionStored:
+          store_result(y, p, b, EncounterEnd::kCollision, work, rhel, enclist);
+          return;
+        case ApproachOutcome::kCollisionDropped:
+          record_result(work, {p, b, EncounterEnd::kCollisionDropped, {}, {}});
+          return;
       }
     }
     enc.approach[body_number] = vr < 0 ? kApproaching : kReceding;
@@ -114,8 +199,89 @@ void integrate_encounter(const Encounter& enc, const SlotVectors& pos0, const Sl
   }
   sigma = enc.h - tau;
   sextra(kStateSize, sigma, kEncounterTolerance, tau, y, dist);
-  if (dist < kCloseListZone * enc.hill) closelist.append(body_number);
-  store_result(y, b, work, rhel, enclist);
+  if (dist < kCloseListZone * enc.hill && !closelist.contains(body_number))
+    closelist.append(body_number);
+  store_result(y, p, b, EncounterEnd::kStepEnd, work, rhel, enclist);
+}
+
+// The body of the encounter system under the Sun's attraction alone (deriv's arguments and
+// layout); the planet's components stay as they are, and dist is the body's distance from the Sun.
+void sun_only(double /*x: autonomous*/, const EncounterState& y, EncounterState& dydx,
+              double& dist) {
+  const Vec3 rb = body_position(y);
+  dist = norm(rb);
+  const double f = -groups::cte.sun_gm / (dist * dist * dist);
+  dydx = {0, 0, 0, 0, 0, 0, y[9], y[10], y[11], f * rb.x, f * rb.y, f * rb.z};
+}
+
+// The body's motion about the Sun alone over the step h (years) from its state at the start
+// (AU, AU/yr), by the extrapolation integrator, for any conic: substeps of at most h/10 and of
+// kSunOnlyArc times the time r / v_escape(r) at the distance r reached.
+void sun_only_motion(double h, Vec3& x, Vec3& v) {
+  EncounterState y = {0, 0, 0, 0, 0, 0, x.x, x.y, x.z, v.x, v.y, v.z};
+  double tau = 0.0, dist = 0.0;
+  for (int k = 0; k < kMaxSideSubsteps; ++k) {
+    const double r = norm(body_position(y));
+    const double escape = std::sqrt(2.0 * groups::cte.sun_gm / r);  // AU/yr
+    const double arc_time = kSunOnlyArc * r / escape;                // years
+    const double sigma = std::copysign(std::fmin(std::fabs(h) / kFirstSubstepDivisor, arc_time), h);
+    if (!(std::fabs(tau + sigma) < std::fabs(h)) || tau + sigma == tau) break;
+    sextra(kStateSize, sigma, kEncounterTolerance, tau, y, dist, sun_only);
+  }
+  sextra(kStateSize, h - tau, kEncounterTolerance, tau, y, dist, sun_only);
+  x = body_position(y);
+  v = body_velocity(y);
+}
+
+// A body that came into encounter integrations with more than one planet in this step. Each
+// integration followed it from the start of the step under the Sun and one planet, so each one's
+// difference from the body's motion under the Sun alone is that planet's effect on it; the
+// effects add (what this leaves out is second order in the planets' pulls): the end state is the
+// motion about the Sun plus every such difference, and the other planets give their ordinary
+// kicks. A body that collided takes the state of its collision (it leaves the table after the
+// step) and the ordinary kicks of the other planets. A planet whose collision with the body was
+// dropped adds nothing, as for one encounter. The accumulated kick is formed anew: each
+// integration added its end velocity to it.
+void combine_encounters(int b, int npl, double h, const SlotVectors& pos, const SlotVectors& pos0,
+                        const SlotVectors& vel0, const SlotValues& pmass,
+                        const SlotVectors& indirect, StepWork& work, SlotValues& rhel) {
+  const EncounterResult* collision = nullptr;
+  SlotInts met{};  // per planet slot: 1 if it took the body into an encounter integration
+  for (int k = 0; k < work.result_count; ++k) {
+    const EncounterResult& r = work.results[k];
+    if (r.body != b) continue;
+    met[r.planet] = 1;
+    if (r.end == EncounterEnd::kCollision) collision = &r;
+  }
+
+  Vec3 position{}, velocity{};
+  if (collision != nullptr) {
+    position = collision->end_position;
+    velocity = collision->end_velocity;
+  } else {
+    Vec3 sun_x = pos0[b], sun_v = vel0[b];
+    sun_only_motion(h, sun_x, sun_v);
+    position = sun_x;
+    velocity = sun_v;
+    for (int k = 0; k < work.result_count; ++k) {
+      const EncounterResult& r = work.results[k];
+      if (r.body != b || r.end != EncounterEnd::kStepEnd) continue;
+      position += r.end_position - sun_x;
+      velocity += r.end_velocity - sun_v;
+    }
+  }
+  for (int p = 1; p <= npl; ++p) {
+    const bool ordinary = met[p] == 0 || (collision != nullptr && p != collision->planet &&
+                                          !dropped_collision(work, p, b));
+    if (!ordinary) continue;
+    const Vec3 d = pos[p] - pos[b];
+    const double D = norm(d);
+    const double D3 = D * D * D;
+    velocity += kick(h, pmass[p], d, D3, indirect[p]);
+  }
+  work.kick[b] = velocity;
+  work.end_position[b] = position;
+  rhel[b] = norm(position);
 }
 
 // The Hill radius of planet slot p as hill_radius gives it, with the power of the planet's mass,
@@ -175,6 +341,8 @@ void perturb(SlotVectors& pos, SlotVectors& vel, const SlotVectors& pos0, const 
   }
 
   for (int b = npl + 1; b <= ntot; ++b) {
+    if (work.results_per_slot[b] > 1)
+      combine_encounters(b, npl, h, pos, pos0, vel0, pmass, indirect, work, rhel);
     vel[b] += work.kick[b];
     if (enclist.contains(groups::primor[b])) {
       vel[b] = work.kick[b];

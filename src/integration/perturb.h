@@ -29,7 +29,10 @@ constexpr int kReceding = +1;     // approach flag: receding
 //   Both are cleared on entry (all 100 entries), as is the count of colpairs.
 // t: years since the epoch at the end of the step. approach: approach flag per body number (in/out).
 // remlist: slots already removed in this step; they are skipped.
-// Sets groups::a for deriv and writes approaches to close_approach_log() and the console.
+// A body integrated with several planets in one step takes its motion about the Sun plus each
+// integration's difference from it (the planets' effects added), or the state of its collision.
+// Sets groups::a for deriv and writes approaches to close_approach_log() and the console; the
+// JDclose of an approach is the moment of its closest approach.
 void perturb(SlotVectors& pos, SlotVectors& vel, const SlotVectors& pos0, const SlotVectors& vel0,
              SlotValues& rhel, const int& ntot, const int& npl, const SlotValues& rplan,
              const SlotValues& pmass, IntList& colpairs, IntList& enclist, const double& h,
