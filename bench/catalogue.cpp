@@ -14,7 +14,7 @@
 #include <string>
 
 #include "dialogue/catalogue.h"
-#include "dialogue/console_output.h"
+#include "common/console_output.h"
 
 namespace {
 

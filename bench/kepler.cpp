@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <array>
+
+#include "common/constants.h"
 #include "orbits/kepler.h"
 #include "orbits/planets.h"
 
@@ -74,8 +77,6 @@ std::vector<State> orbit_mix() {
 }  // namespace
 
 int main() {
-  set_span_independent_constants();
-  set_remaining_constants();
   using Clock = std::chrono::steady_clock;
 
   // movrel: each round drifts every orbit by dt; the states advance from round to round.
@@ -92,7 +93,7 @@ int main() {
       for (State& s : states) {
         double r = norm(s.x), e = 0.0, q = 0.0;
         int flag = 0;
-        movrel(groups::cte.sun_gm, kDriftYears, s.x, s.v, r, e, q, flag, s.gmb);
+        movrel(kSunGm, kDriftYears, s.x, s.v, r, e, q, flag, s.gmb);
         checksum += r;
         ++calls;
       }
@@ -100,7 +101,7 @@ int main() {
     best_movrel = std::fmin(best_movrel, std::chrono::duration<double>(Clock::now() - start).count());
   }
   std::printf("movrel: %.1f ns per call (%ld calls, dt = %.4f yr, best of %d)\n",
-              1e9 * best_movrel / calls, calls, kDriftYears, kRepeats);
+              1e9 * best_movrel / static_cast<double>(calls), calls, kDriftYears, kRepeats);
 
   // solkep over a spread of eccentricities and mean anomalies.
   double best_solkep = 1e30;
@@ -119,18 +120,16 @@ int main() {
               1e9 * best_solkep / kSolkepCalls, kSolkepCalls, kRepeats);
 
   // lleva from the table's epoch to JD 2461200.5.
-  groups::unir.npl = kPlanetCount;
   double best = 1e30;
   for (int repeat = 0; repeat < kRepeats; ++repeat) {
-    SlotVectors pos{}, vel{};
-    SlotValues rhel{}, rplan{}, epochs{};
+    std::array<Vec3, kPlanetCount> pos{}, vel{};
+    std::array<double, kPlanetCount> rhel{}, rplan{}, pmass{};
     for (int c = 1; c <= kPlanetCount; ++c)
-      set_up_planet_slot(c, pos[c], vel[c], rhel[c], groups::pmass[c], rplan[c]);
-    epochs[kPlanetCount + 1] = kLlevaTargetJD;
+      set_up_planet_slot(c, pos[c - 1], vel[c - 1], rhel[c - 1], pmass[c - 1], rplan[c - 1]);
     const auto start = Clock::now();
-    lleva(pos, vel, rhel, epochs, kPlanetTableEpochJD);
+    lleva(pos, vel, rhel, pmass, kLlevaTargetJD, kPlanetTableEpochJD);
     best = std::fmin(best, std::chrono::duration<double>(Clock::now() - start).count());
-    checksum += pos[3].x;
+    checksum += pos[2].x;
   }
   const LlevaGrid grid = lleva_grid(kLlevaTargetJD - kPlanetTableEpochJD);
   std::printf("lleva: %.2f ms for JD 2451400.5 -> 2461200.5 (%.0f steps, best of %d)\n", 1e3 * best,

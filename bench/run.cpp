@@ -9,11 +9,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
-#include "dialogue/console_output.h"
-#include "integration/model.h"
-#include "integration/run.h"
+#include "common/console_output.h"
+#include "dialogue/run_step.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ struct Figures {
   int records = 0;        // trajectory records read back
 };
 
-// One run of make_run in a fresh child process.
+// One run as the dialogue makes it (files, run, read-back) in a fresh child process.
 Figures one_run(double span) {
   int pipe_ends[2];
   if (pipe(pipe_ends) != 0) return {};
@@ -54,16 +54,9 @@ Figures one_run(double span) {
     close(pipe_ends[0]);
     std::ostringstream console;
     set_console_out(&console);
-    RunRequest request;
-    request.asteroid = apophis();
-    groups::julito.epoch_jd = request.asteroid.epoch;
-    request.span_years = span;
-    request.requested_step_years = kOutputStep;
-    request.xyz_name = "99942  .xyz";
-    request.clo_name = "99942  .clo";
-    groups::archi.clo_name = request.clo_name;
+    std::optional<PlanetStates> planets;
     PlotData plot;
-    make_run(request, plot);
+    run_asteroid({apophis(), span, kOutputStep}, planets, plot);
     const int records = plot.npts;
     if (write(pipe_ends[1], &records, sizeof records) != sizeof records) _exit(1);
     _exit(0);
@@ -78,8 +71,10 @@ Figures one_run(double span) {
   wait4(child, &status, 0, &usage);
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   figures.peak_kib = usage.ru_maxrss;
-  figures.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 +
-                        usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
+  figures.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec) * 1e-6 +
+                        static_cast<double>(usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_stime.tv_usec) * 1e-6;
   return figures;
 }
 

@@ -10,8 +10,7 @@
 
 #include "dialogue/catalogue_query.h"
 #include "dialogue/console_input.h"
-#include "dialogue/console_output.h"
-#include "integration/model.h"
+#include "common/console_output.h"
 #include "support/run_binary.h"
 
 namespace zorvant {
@@ -129,7 +128,6 @@ TEST(RealCatalogue, EveryLineParsesAndK02A29AIsFound) {
   EXPECT_EQ(asteroid.astname, "         2002 AA29          ");
   EXPECT_EQ(asteroid.a, 0.9925136);
   EXPECT_EQ(asteroid.epoch, 2458666.5);
-  EXPECT_EQ(groups::julito.epoch_jd, 2458666.5);
   // One match, echoed in nine lines (their exact text is checked end to end).
   const std::string echo = console.text.str();
   EXPECT_EQ(std::count(echo.begin(), echo.end(), '\n'), 9);

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "dialogue/console_output.h"
+#include "common/console_output.h"
 
 namespace zorvant {
 namespace {

@@ -1,4 +1,4 @@
-#include "dialogue/console_output.h"
+#include "common/console_output.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "dialogue/console_input.h"
-#include "dialogue/console_output.h"
+#include "common/console_output.h"
 #include "support/run_binary.h"
 
 namespace zorvant {

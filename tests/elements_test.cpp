@@ -4,20 +4,13 @@
 
 #include <cmath>
 
-#include "integration/model.h"
+#include "common/constants.h"
 
 namespace zorvant {
 namespace {
 
-class Elements : public ::testing::Test {
- protected:
-  void SetUp() override {
-    set_span_independent_constants();
-    set_remaining_constants();
-  }
-};
+class Elements : public ::testing::Test {};
 
-constexpr double kTwoPi = 2.0 * M_PI;
 
 // Difference of two angles brought into (-pi, pi].
 double angle_difference(double a, double b) {
@@ -52,7 +45,7 @@ TEST_F(Elements, Ephem1AtPerihelionPassage) {
   const PerihelionCase cases[] = {
       {0.4, 1.4}, {0.9999995, 2.0}, {1.0, 2.0}, {1.0000005, 2.0}, {1.7, 2.7},
   };
-  const double gm = groups::cte.sun_gm, gmb = 0.002, q = 0.8;
+  const double gm = kSunGm, gmb = 0.002, q = 0.8;
   const double i = 0.6, node = -2.2, peri = 1.9, tp = 2451400.5 / 365.25;
   Vec3 p_axis, q_axis;
   plane_axes(i, node, peri, p_axis, q_axis);
@@ -86,7 +79,7 @@ TEST_F(Elements, ElemUndoesEphem1) {
       {"hyperbola, incoming", 0.4, 3.5, 0.1, -1.5, -5.0, -2.0, 1e-13},
       {"hyperbola at perihelion", 0.4, 1.3, 0.7, 0.4, 0.3, 0.0, 1e-13},
   };
-  const double gm = groups::cte.sun_gm, gmb = 1e-5;
+  const double gm = kSunGm, gmb = 1e-5;
   const double mu = gm + gmb;
   const double t = 2450000.5 / 365.25;
   for (const auto& c : cases) {
@@ -124,7 +117,7 @@ TEST_F(Elements, ElemUndoesEphem1) {
 // A parabola well beyond perihelion (r > 2q, |nu| > 90 degrees), out and in: elem and ephem1 at
 // the same time return the same state, so the sign of the radial motion is kept.
 TEST_F(Elements, ParabolaBeyondPerihelionKeepsItsDirection) {
-  const double gm = groups::cte.sun_gm, q = 0.6, t = 100.0;
+  const double gm = kSunGm, q = 0.6, t = 100.0;
   for (double sign : {1.0, -1.0}) {
     SCOPED_TRACE(sign);
     Vec3 x, v;
@@ -142,7 +135,7 @@ TEST_F(Elements, ParabolaBeyondPerihelionKeepsItsDirection) {
 
 // A state whose eccentricity comes out within 1e-6 of 1 is treated as a parabola: e = 1 exactly.
 TEST_F(Elements, ElemReportsNearParabolicStatesAsParabolas) {
-  const double gm = groups::cte.sun_gm, q = 0.9;
+  const double gm = kSunGm, q = 0.9;
   for (double e_state : {0.9999995, 1.0000005}) {
     const double speed = std::sqrt(gm * (1.0 + e_state) / q);
     const Vec3 x{0.0, q, 0.0};

@@ -11,18 +11,18 @@ namespace {
 constexpr double kEarthMass = 3.04043264e-06;  // solar masses
 constexpr double kTolerance = 1e-10;           // the encounter tolerance, AU and AU/yr
 
+constexpr double kPlanetGm = kGaussK2 * kEarthMass;  // the Earth's GM, AU^3/yr^2
+
 long long evaluations = 0;
-void counted_deriv(double x, const EncounterState& y, EncounterState& dydx, double& dist) {
+void counted_deriv(double planet_gm, double x, const EncounterState& y, EncounterState& dydx,
+                   double& dist) {
   ++evaluations;
-  deriv(x, y, dydx, dist);
+  deriv(planet_gm, x, y, dydx, dist);
 }
 
 class Extrapolation : public ::testing::Test {
  protected:
   void SetUp() override {
-    set_span_independent_constants();
-    set_remaining_constants();
-    groups::a.planet_gm = groups::cte.k2 * kEarthMass;
     evaluations = 0;
   }
   // The Earth on a circular orbit and a body 0.01 AU beyond it, passing with some speed.
@@ -36,7 +36,7 @@ TEST_F(Extrapolation, ZeroStepLeavesStateAndTimeAfterTwoRuns) {
   const EncounterState start = encounter();
   EncounterState y = start;
   double x = 3.25, dist = -1.0;
-  sextra(12, 0.0, kTolerance, x, y, dist, counted_deriv);
+  sextra(12, 0.0, kTolerance, x, y, dist, kPlanetGm, counted_deriv);
   EXPECT_EQ(x, 3.25);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(y[i], start[i]) << i;
   EXPECT_EQ(evaluations, 3 + 5);
@@ -48,8 +48,8 @@ TEST_F(Extrapolation, SecondRunAgreeingGivesFirstOrderExtrapolation) {
   const double H = 1e-5;  // years: short enough that two midpoint runs agree to the tolerance
   EncounterState r1, r2;
   double d1, d2;
-  smidpt(12, 1, H, 0.0, start, r1, d1);
-  smidpt(12, 2, H / 2, 0.0, start, r2, d2);
+  smidpt(12, 1, H, 0.0, start, r1, d1, kPlanetGm);
+  smidpt(12, 2, H / 2, 0.0, start, r2, d2, kPlanetGm);
   bool differ = false;
   for (int i = 0; i < 12; ++i) {
     ASSERT_LE(std::fabs(r2[i] - r1[i]) / 3.0, kTolerance) << i;
@@ -59,7 +59,7 @@ TEST_F(Extrapolation, SecondRunAgreeingGivesFirstOrderExtrapolation) {
 
   EncounterState y = start;
   double x = 0.0, dist = 0.0;
-  sextra(12, H, kTolerance, x, y, dist, counted_deriv);
+  sextra(12, H, kTolerance, x, y, dist, kPlanetGm, counted_deriv);
   EXPECT_EQ(evaluations, 8);
   EXPECT_EQ(x, H);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(y[i], r2[i] + (r2[i] - r1[i]) / 3.0) << i;
@@ -83,7 +83,7 @@ TEST_F(Extrapolation, ZeroToleranceMakesElevenRunsAndReturnsOrderSixOfTheLastSev
   const double H = 0.002;  // years
   EncounterState y = start;
   double x = 0.0, dist = 0.0;
-  sextra(12, H, 0.0, x, y, dist, counted_deriv);
+  sextra(12, H, 0.0, x, y, dist, kPlanetGm, counted_deriv);
   EXPECT_EQ(evaluations, 4105);  // 3 + 5 + 9 + ... + 2049
   EXPECT_EQ(x, H);
 
@@ -94,7 +94,7 @@ TEST_F(Extrapolation, ZeroToleranceMakesElevenRunsAndReturnsOrderSixOfTheLastSev
   for (int run = 5; run <= 11; ++run) {
     const int n = 1 << (run - 1);
     EncounterState r;
-    smidpt(12, n, H / n, 0.0, start, r, finest_dist);
+    smidpt(12, n, H / n, 0.0, start, r, finest_dist, kPlanetGm);
     steps.push_back(H / n);
     runs.push_back(r);
   }
@@ -112,7 +112,7 @@ TEST_F(Extrapolation, BackwardStepMirrorsTheForwardOne) {
   const double H = 0.004;  // years
   EncounterState forward = start;
   double x_forward = 0.0, dist_forward = 0.0;
-  sextra(12, H, kTolerance, x_forward, forward, dist_forward, counted_deriv);
+  sextra(12, H, kTolerance, x_forward, forward, dist_forward, kPlanetGm, counted_deriv);
   const long long forward_evaluations = evaluations;
   EXPECT_GT(forward_evaluations, 8);
 
@@ -121,7 +121,7 @@ TEST_F(Extrapolation, BackwardStepMirrorsTheForwardOne) {
   for (int i : {3, 4, 5, 9, 10, 11}) backward[i] = -backward[i];
   double x_backward = 0.0, dist_backward = 0.0;
   evaluations = 0;
-  sextra(12, -H, kTolerance, x_backward, backward, dist_backward, counted_deriv);
+  sextra(12, -H, kTolerance, x_backward, backward, dist_backward, kPlanetGm, counted_deriv);
   EXPECT_EQ(evaluations, forward_evaluations);
   EXPECT_EQ(x_backward, -H);
   EXPECT_EQ(dist_backward, dist_forward);
@@ -130,7 +130,7 @@ TEST_F(Extrapolation, BackwardStepMirrorsTheForwardOne) {
 
   // And a step back returns to the start within the tolerance.
   double x = x_forward;
-  sextra(12, -H, kTolerance, x, forward, dist_forward);
+  sextra(12, -H, kTolerance, x, forward, dist_forward, kPlanetGm);
   EXPECT_NEAR(x, 0.0, 1e-18);
   for (int i = 0; i < 12; ++i) EXPECT_NEAR(forward[i], start[i], 1e-9) << i;
 }
@@ -139,7 +139,7 @@ TEST_F(Extrapolation, NotANumberStateCompletesTheStep) {
   EncounterState y = encounter();
   y[6] = std::nan("");
   double x = 0.0, dist = 0.0;
-  sextra(12, 0.01, kTolerance, x, y, dist, counted_deriv);
+  sextra(12, 0.01, kTolerance, x, y, dist, kPlanetGm, counted_deriv);
   EXPECT_EQ(x, 0.01);
   EXPECT_EQ(evaluations, 4105);
   EXPECT_TRUE(std::isnan(dist));

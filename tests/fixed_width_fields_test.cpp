@@ -1,4 +1,4 @@
-#include "integration/fixed_width_fields.h"
+#include "common/fixed_width_fields.h"
 
 #include <gtest/gtest.h>
 

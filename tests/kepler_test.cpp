@@ -4,18 +4,14 @@
 
 #include <cmath>
 
+#include "common/constants.h"
+#include "integration/body_table.h"
 #include "orbits/elements.h"
 
 namespace zorvant {
 namespace {
 
-class Kepler : public ::testing::Test {
- protected:
-  void SetUp() override {
-    set_span_independent_constants();
-    set_remaining_constants();
-  }
-};
+class Kepler : public ::testing::Test {};
 
 double energy(const Vec3& x, const Vec3& v, double mu) { return dot(v, v) / 2.0 - mu / norm(x); }
 
@@ -83,7 +79,7 @@ TEST_F(Kepler, KeprelWithoutTimeStaysAtTheStart) {
 
 // A body at perihelion (x along the x axis, v along y) of an orbit with a = 1 AU.
 void perihelion_slot(double e, int slot, SlotVectors& pos, SlotVectors& vel, double& r) {
-  const double mu = groups::cte.sun_gm;
+  const double mu = kSunGm;
   r = 1.0 - e;
   pos[slot] = {r, 0.0, 0.0};
   vel[slot] = {0.0, std::sqrt(mu * (1.0 + e) / r), 0.0};
@@ -99,10 +95,10 @@ TEST_F(Kepler, FygWithoutTimeKeepsTheState) {
   const Vec3 x0 = pos[slot], v0 = vel[slot];
   double r = norm(x0);
   const double r0 = r;
-  const double a = 1.0 / (2.0 / r - dot(v0, v0) / (groups::cte.sun_gm + pmass[slot]));
+  const double a = 1.0 / (2.0 / r - dot(v0, v0) / (kSunGm + pmass[slot]));
   double e = 0.0;
   int flag = 1;
-  fyg(pos, vel, 0.0, r, a, e, slot, flag, pmass);
+  fyg(pos[slot], vel[slot], 0.0, r, a, e, flag, pmass[slot]);
   EXPECT_EQ(flag, 0);
   expect_near(pos[slot], x0, 1e-15, "position");
   expect_near(vel[slot], v0, 1e-14, "velocity");
@@ -123,7 +119,7 @@ TEST_F(Kepler, FygRefusesAboveEccentricity099) {
     const double r0 = r;
     double e = 0.0;
     int flag = -1;
-    fyg(pos, vel, 0.01, r, 1.0, e, 2, flag, pmass);
+    fyg(pos[2], vel[2], 0.01, r, 1.0, e, flag, pmass[2]);
     EXPECT_EQ(flag, c.flag) << c.e;
     EXPECT_EQ(e, c.e) << c.e;
     const bool unchanged = pos[2].x == x0.x && pos[2].y == x0.y && vel[2].x == v0.x &&
@@ -140,7 +136,7 @@ TEST_F(Kepler, MovrelRefusesHyperbolicStatesAndWritesNothing) {
   const double r0 = r;
   double e = -7.0, q = -8.0;
   int flag = 0;
-  movrel(groups::cte.sun_gm, 0.1, x, v, r, e, q, flag, 0.0);
+  movrel(kSunGm, 0.1, x, v, r, e, q, flag, 0.0);
   EXPECT_EQ(flag, 1);
   EXPECT_TRUE(x.x == x0.x && x.y == x0.y && x.z == x0.z);
   EXPECT_TRUE(v.x == v0.x && v.y == v0.y && v.z == v0.z);
@@ -179,7 +175,7 @@ void state_at_true_anomaly(double q, double e, double i, double node, double per
 }
 
 void drift(Drift how, double dt, Vec3& x, Vec3& v, double gmb) {
-  const double gm = groups::cte.sun_gm;
+  const double gm = kSunGm;
   double r = norm(x), e = 0.0, q = 0.0;
   int flag = 0;
   switch (how) {
@@ -195,7 +191,7 @@ void drift(Drift how, double dt, Vec3& x, Vec3& v, double gmb) {
       vel[1] = v;
       pmass[1] = gmb;
       const double a = 1.0 / (2.0 / r - dot(v, v) / (gm + gmb));
-      fyg(pos, vel, dt, r, a, e, 1, flag, pmass);
+      fyg(pos[1], vel[1], dt, r, a, e, flag, pmass[1]);
       ASSERT_EQ(flag, 0);
       x = pos[1];
       v = vel[1];
@@ -221,7 +217,7 @@ TEST_F(Kepler, DriftThereAndBackConservesEnergyAndAngularMomentum) {
       {"near-parabola", Drift::kMovrel, 0.7, 1.0 - 1e-13, 0.8, 0.2, -1.0, -1.8, 1.5, 1e-11, 1e-11},
       {"hyperbola", Drift::kElements, 1.3, 1.8, 2.0, 2.5, 1.0, -1.0, 2.0, 1e-11, 1e-11},
   };
-  const double gm = groups::cte.sun_gm;
+  const double gm = kSunGm;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const double gmb = c.drift == Drift::kFyg ? 1e-3 : 0.0;

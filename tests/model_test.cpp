@@ -7,45 +7,36 @@
 namespace zorvant {
 namespace {
 
-class Model : public ::testing::Test {
- protected:
-  void SetUp() override {
-    set_span_independent_constants();
-    set_remaining_constants();
-  }
-};
-
-TEST_F(Model, SolarCollisionRadius) {
-  EXPECT_NEAR(groups::radiosol.collision_radius, 0.0053038188, 5e-11);
+TEST(Model, SolarCollisionRadius) {
+  EXPECT_NEAR(kSolarCollisionRadius, 0.0053038188, 5e-11);
 }
 
-TEST_F(Model, HillRadiusOfTheEarthAtOneAu) {
-  const double earth_gm = groups::cte.k2 / (1.0 / 3.04043264e-06);
+TEST(Model, HillRadiusOfTheEarthAtOneAu) {
+  const double earth_gm = kGaussK2 / (1.0 / 3.04043264e-06);
   EXPECT_NEAR(hill_radius(earth_gm, 1.0), 0.010044724826, 5e-13);
   // The exponent is 0.3333333333333, not the exact third.
-  EXPECT_NE(hill_radius(earth_gm, 1.0), std::cbrt(earth_gm / (groups::cte.sun_gm * 3.0)));
+  EXPECT_NE(hill_radius(earth_gm, 1.0), std::cbrt(earth_gm / (kSunGm * 3.0)));
 }
 
 const EncounterState kEncounter = {1.0, 0.2, -0.01, -1.1, 6.0, 0.03,
                                    1.01, 0.19, -0.008, -0.5, 6.5, 0.2};
 
-TEST_F(Model, DerivIgnoresTime) {
-  groups::a.planet_gm = 1.2e-4;
+TEST(Model, DerivIgnoresTime) {
+  const double planet_gm = 1.2e-4;
   EncounterState first{}, second{};
   double first_dist = 0.0, second_dist = 0.0;
-  deriv(0.0, kEncounter, first, first_dist);
-  deriv(123.456, kEncounter, second, second_dist);
+  deriv(planet_gm, 0.0, kEncounter, first, first_dist);
+  deriv(planet_gm, 123.456, kEncounter, second, second_dist);
   EXPECT_EQ(first, second);
   EXPECT_EQ(first_dist, second_dist);
 }
 
 // Without the planet's mass both bodies move on Kepler orbits about the Sun with mu = k^2.
-TEST_F(Model, DerivWithoutPlanetMassIsTheKeplerProblem) {
-  groups::a.planet_gm = 0.0;
+TEST(Model, DerivWithoutPlanetMassIsTheKeplerProblem) {
   EncounterState dydx{};
   double dist = 0.0;
-  deriv(0.0, kEncounter, dydx, dist);
-  const double mu = groups::cte.k2;
+  deriv(0.0, 0.0, kEncounter, dydx, dist);
+  const double mu = kGaussK2;
   for (int body = 0; body < 2; ++body) {
     const int o = 6 * body;
     const double r = std::sqrt(kEncounter[o] * kEncounter[o] + kEncounter[o + 1] * kEncounter[o + 1] +

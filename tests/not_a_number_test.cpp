@@ -5,6 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include <span>
+
+#include "common/constants.h"
+#include "integration/body_table.h"
+#include "integration/movikep.h"
 #include "orbits/elements.h"
 #include "orbits/kepler.h"
 #include "orbits/planets.h"
@@ -15,13 +20,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-class NotANumber : public ::testing::Test {
- protected:
-  void SetUp() override {
-    set_span_independent_constants();
-    set_remaining_constants();
-  }
-};
+class NotANumber : public ::testing::Test {};
 
 TEST_F(NotANumber, KeplerSolversReturn) {
   const double inputs[][2] = {{0.5, kNaN}, {kNaN, 1.0}, {0.5, kInf}, {0.5, 1e300}};
@@ -48,7 +47,7 @@ TEST_F(NotANumber, DriftsReturnNotANumber) {
     Vec3 x = state[0], v = state[1];
     double r = norm(x), e = 0.0, q = 0.0;
     int flag = 0;
-    movrel(groups::cte.sun_gm, 0.0025, x, v, r, e, q, flag, 0.0);
+    movrel(kSunGm, 0.0025, x, v, r, e, q, flag, 0.0);
     EXPECT_TRUE(flag == 1 || std::isnan(x.x) || std::isnan(v.x));
 
     SlotVectors pos{}, vel{};
@@ -56,13 +55,13 @@ TEST_F(NotANumber, DriftsReturnNotANumber) {
     pos[1] = state[0];
     vel[1] = state[1];
     r = norm(pos[1]);
-    fyg(pos, vel, 0.0025, r, 1.0 / (2.0 / r - dot(vel[1], vel[1]) / groups::cte.sun_gm), e, 1, flag,
-        pmass);
+    fyg(pos[1], vel[1], 0.0025, r, 1.0 / (2.0 / r - dot(vel[1], vel[1]) / kSunGm), e, flag,
+        pmass[1]);
   }
 }
 
 TEST_F(NotANumber, ElementConversionsReturn) {
-  const double gm = groups::cte.sun_gm;
+  const double gm = kSunGm;
   const double elements[][6] = {
       {kNaN, 0.5, 0.1, 0.2, 0.3, 0.0}, {1.0, kNaN, 0.1, 0.2, 0.3, 0.0},
       {1.0, 1.5, kNaN, 0.2, 0.3, 0.0}, {1.0, 1.0, 0.1, kNaN, 0.3, 0.0},
@@ -83,38 +82,42 @@ TEST_F(NotANumber, ElementConversionsReturn) {
 
 // A slot that is not a number is neither removed nor allowed to spoil the others' drift.
 TEST_F(NotANumber, MovikepKeepsANotANumberSlot) {
-  SlotVectors pos{}, vel{};
-  SlotValues rhel{}, elpla_a{}, elpla_e{}, pmass{};
-  IntList remlist, enclist, closelist;
+  BodyTable bodies;
+  SlotVectors& pos = bodies.pos;
+  SlotVectors& vel = bodies.vel;
+  SlotValues& rhel = bodies.rhel;
+  const IntList& remlist = bodies.remlist;
+  bodies.ntot = 2;
   for (int j = 1; j <= 2; ++j) {
-    groups::primor[j] = j;
+    bodies.primor[j] = j;
     pos[j] = {1.0, 0.0, 0.0};
     vel[j] = {0.0, 6.0, 0.0};
     rhel[j] = 1.0;
   }
   pos[2].x = kNaN;
   rhel[2] = kNaN;
-  movikep(2, 0.005, pos, vel, rhel, elpla_a, elpla_e, remlist, enclist, pmass, closelist, 1, 0.0);
+  movikep(bodies, 0.005, DriftMode::before_kicks);
   EXPECT_EQ(remlist.count, 0);
   EXPECT_TRUE(std::isnan(pos[2].x));
   EXPECT_TRUE(std::isfinite(pos[1].x) && pos[1].y > 0.0);
 }
 
 TEST_F(NotANumber, LlevaReturns) {
-  groups::unir.npl = kPlanetCount;
-  SlotVectors pos{}, vel{};
-  SlotValues rhel{}, rplan{}, epochs{};
+  std::array<Vec3, kPlanetCount + 1> pos{}, vel{};
+  std::array<double, kPlanetCount + 1> rhel{}, rplan{}, pmass{};
   for (int c = 1; c <= kPlanetCount; ++c)
-    set_up_planet_slot(c, pos[c], vel[c], rhel[c], groups::pmass[c], rplan[c]);
-  const SlotVectors x0 = pos;
+    set_up_planet_slot(c, pos[c], vel[c], rhel[c], pmass[c], rplan[c]);
+  const auto x0 = pos;
+  auto bring_planets = [&](double target_jd) {
+    lleva(std::span(pos).subspan(1), std::span(vel).subspan(1), std::span(rhel).subspan(1),
+          std::span<const double>(pmass).subspan(1), target_jd, kPlanetTableEpochJD);
+  };
 
-  epochs[kPlanetCount + 1] = kNaN;  // no steps: the planets stay at the table's epoch
-  lleva(pos, vel, rhel, epochs, kPlanetTableEpochJD);
+  bring_planets(kNaN);  // no steps: the planets stay at the table's epoch
   EXPECT_EQ(pos[3].x, x0[3].x);
 
   pos[4].y = kNaN;  // a planet that is not a number spoils the others through the kicks, no more
-  epochs[kPlanetCount + 1] = kPlanetTableEpochJD + 30.0;
-  lleva(pos, vel, rhel, epochs, kPlanetTableEpochJD);
+  bring_planets(kPlanetTableEpochJD + 30.0);
   EXPECT_TRUE(std::isnan(pos[3].x));
 }
 

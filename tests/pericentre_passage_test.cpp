@@ -15,7 +15,7 @@ constexpr int kFineSteps = 4000;          // steps of the reference over the spa
 
 // A body about a fixed centre of GM kGm at the origin, in the layout of the encounter state (the
 // centre's six components stay as they are).
-void two_body(double /*x*/, const EncounterState& y, EncounterState& dydx, double& dist) {
+void two_body(double /*planet_gm*/, double /*x*/, const EncounterState& y, EncounterState& dydx, double& dist) {
   const Vec3 r{y[6], y[7], y[8]};
   dist = norm(r);
   const double r3 = dist * dist * dist;
@@ -46,7 +46,6 @@ TEST(PericentrePassage, TimeAndDistanceOfEveryKindOfConic) {
       {"ellipse", 0.005, 0.8, 2e-3},
       {"ellipse near its apocentre", 0.005, 0.8, -0.11},
   };
-  groups::param = {};
   for (const auto& c : cases) {
     const double vp = c.speed * std::sqrt(2.0 * kGm / c.q);
     EncounterState y{};
@@ -56,7 +55,7 @@ TEST(PericentrePassage, TimeAndDistanceOfEveryKindOfConic) {
     y[10] /= std::sqrt(1.09);
     y[11] /= std::sqrt(1.09);
     double x = 0.0, dist = 0.0;
-    for (int k = 0; k < kFineSteps; ++k) sextra(12, c.dt / kFineSteps, kFineTolerance, x, y, dist, two_body);
+    for (int k = 0; k < kFineSteps; ++k) sextra(12, c.dt / kFineSteps, kFineTolerance, x, y, dist, 0.0, two_body);
     const PericentrePassage p =
         pericentre_passage(kGm, Vec3{y[6], y[7], y[8]}, Vec3{y[9], y[10], y[11]});
     EXPECT_NEAR(p.time_since, c.dt, 1e-10 * (1.0 + std::fabs(c.dt))) << c.what;

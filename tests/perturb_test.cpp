@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "dialogue/console_output.h"
+#include "common/console_output.h"
 #include "integration/close_approach_log.h"
 #include "integration/extrapolation.h"
+#include "integration/movikep.h"
 #include "orbits/kepler.h"
 #include "orbits/planets.h"
 #include "support/run_binary.h"
@@ -25,24 +26,38 @@ constexpr double kEpoch = 2451545.0;           // JD of t = 0
 constexpr int kEarthCode = 3;
 const std::string kHeaderLine = std::string(" ") + kCloseApproachHeader + "\n";
 
+// Approaches as a dialogue run records them: a collision told on the console, every approach
+// in the close-approach file of a run whose epoch is kEpoch.
+class LoggedApproaches : public ApproachSink {
+ public:
+  explicit LoggedApproaches(CloseApproachLog& log) : log_(log) {}
+  void approach(const Approach& found) override {
+    if (found.collision) {
+      collision_line(found.planet_code).write();
+      evacuation_line().write();
+    }
+    log_.write(found, kEpoch);
+  }
+
+ private:
+  CloseApproachLog& log_;
+};
+
 // One planet in slot 1 (body number 3, the Earth's code) on a circular orbit at 1 AU, and one
 // massless body in slot 2 (body number 10) placed relative to it.
 class Interaction : public ::testing::Test {
  protected:
   void SetUp() override {
-    set_span_independent_constants();
-    set_remaining_constants();
-    groups::julito.epoch_jd = kEpoch;
-    groups::primor[1] = kEarthCode;
-    groups::nplaini[kEarthCode] = kEarthCode;
-    groups::primor[2] = kAsteroidBody;
-    groups::nplaini[kAsteroidBody] = kAsteroidBody;
+    primor[1] = kEarthCode;
+    nplaini[kEarthCode] = kEarthCode;
+    primor[2] = kAsteroidBody;
+    nplaini[kAsteroidBody] = kAsteroidBody;
     approach.fill(kApproaching);
     set_console_out(&console);
-    ASSERT_TRUE(close_approach_log().open(clo_name));
+    ASSERT_TRUE(log.open(clo_name));
   }
   void TearDown() override {
-    close_approach_log().close();
+    log.close();
     set_console_out(nullptr);
   }
 
@@ -50,8 +65,8 @@ class Interaction : public ::testing::Test {
   // velocity w (AU/yr); the same state at the start and the middle of the step.
   void place(double gm, double radius, const Vec3& rho, const Vec3& w) {
     const double two_pi = 2.0 * (4.0 * std::atan(1.0));
-    groups::pmass[1] = gm;
-    groups::pmass[2] = 0.0;
+    pmass[1] = gm;
+    pmass[2] = 0.0;
     rplan[1] = radius;
     rplan[2] = 0.0;
     pos[1] = {1.0, 0.0, 0.0};
@@ -74,32 +89,53 @@ class Interaction : public ::testing::Test {
     pos[2] = pos[1] + offset;
     vel[2] = vel[1];
     rhel[2] = norm(pos[2]);
-    groups::pmass[2] = gm;
-    groups::pmass[3] = 0.0;
+    pmass[2] = gm;
+    pmass[3] = 0.0;
     rplan[2] = rplan[1];
     rplan[3] = 0.0;
-    groups::primor[2] = kEarthCode;
-    groups::primor[3] = kAsteroidBody;
+    primor[2] = kEarthCode;
+    primor[3] = kAsteroidBody;
     pos0 = pos;
     vel0 = vel;
   }
   void step(double h) {
-    perturb(pos, vel, pos0, vel0, rhel, ntot, npl, rplan, groups::pmass, colpairs, enclist, h, h,
-            approach, closelist, remlist);
+    bodies.npl = npl;
+    bodies.ntot = ntot;
+    perturb(bodies, h, h, hill_radii, approaches);
+  }
+  // The run's first or second drift of the body table over dt years.
+  void drift(double dt, DriftMode mode) {
+    bodies.npl = npl;
+    bodies.ntot = ntot;
+    movikep(bodies, dt, mode);
   }
   std::string clo_text() {
-    close_approach_log().close();
+    log.close();
     return read_file(clo_name);
   }
 
   TempFolder folder;
   std::string clo_name = (folder / "K02A29A.clo").string();
   std::ostringstream console;
-  SlotVectors pos{}, vel{}, pos0{}, vel0{};
-  SlotValues rhel{}, rplan{};
+  BodyTable bodies;
+  SlotVectors& pos = bodies.pos;
+  SlotVectors& vel = bodies.vel;
+  SlotVectors& pos0 = bodies.pos0;
+  SlotVectors& vel0 = bodies.vel0;
+  SlotValues& rhel = bodies.rhel;
+  SlotValues& rplan = bodies.rplan;
+  SlotValues& pmass = bodies.pmass;
+  SlotInts& primor = bodies.primor;
+  SlotInts& nplaini = bodies.nplaini;
+  SlotInts& approach = bodies.approach;
+  IntList& colpairs = bodies.colpairs;
+  IntList& enclist = bodies.enclist;
+  IntList& closelist = bodies.closelist;
+  IntList& remlist = bodies.remlist;
   int ntot = 2, npl = 1;
-  IntList colpairs, enclist, closelist, remlist;
-  SlotInts approach{};
+  HillRadii hill_radii;
+  CloseApproachLog log;
+  LoggedApproaches approaches{log};
 };
 
 struct LoggedCase {
@@ -144,8 +180,7 @@ TEST_F(Interaction, PericentreInsideThePlanetIsACollision) {
   EncounterState y = {pos0[1].x, pos0[1].y, pos0[1].z, vel0[1].x, vel0[1].y, vel0[1].z,
                       pos0[2].x, pos0[2].y, pos0[2].z, vel0[2].x, vel0[2].y, vel0[2].z};
   double tau = 0.0, dist = 0.0;
-  groups::a.planet_gm = groups::pmass[1];
-  sextra(12, 0.0005 / 10, kEncounterTolerance, tau, y, dist);
+  sextra(12, 0.0005 / 10, kEncounterTolerance, tau, y, dist, pmass[1]);
   step(0.0005);
   const std::string lines = " IMMINENT COLLISION WITH PLANET  3\n PLEASE, EVACUATE THE PLANET\n";
   EXPECT_EQ(console.str(), lines);
@@ -188,8 +223,7 @@ TEST_F(Interaction, CollisionWhileNearAnotherPlanetKeepsTheCollisionsState) {
   EncounterState y = {pos0[1].x, pos0[1].y, pos0[1].z, vel0[1].x, vel0[1].y, vel0[1].z,
                       pos0[3].x, pos0[3].y, pos0[3].z, vel0[3].x, vel0[3].y, vel0[3].z};
   double tau = 0.0, dist = 0.0;
-  groups::a.planet_gm = gm;
-  sextra(12, h / 10, kEncounterTolerance, tau, y, dist);
+  sextra(12, h / 10, kEncounterTolerance, tau, y, dist, gm);
   const Vec3 d = pos[2] - pos[3];
   const double D = norm(d);
   const Vec3 kick = h * ((gm / (D * D * D)) * d + (-gm / std::pow(rhel[2], 3.0)) * pos[2]);
@@ -289,10 +323,10 @@ constexpr int kFineSteps = 2000;          // reference steps over one interactio
 constexpr int kBisections = 60;           // halvings of the reference step that holds the minimum
 
 // The encounter state advanced by dt years (either sign) in kFineSteps steps of the model
-// (deriv, groups::a.planet_gm set by the caller) at the fine tolerance.
-EncounterState advance(EncounterState y, double dt, int steps = kFineSteps) {
+// (deriv with a planet of GM gm, AU^3/yr^2) at the fine tolerance.
+EncounterState advance(EncounterState y, double dt, double gm, int steps = kFineSteps) {
   double x = 0.0, dist = 0.0;
-  for (int k = 0; k < steps; ++k) sextra(12, dt / steps, kFineTolerance, x, y, dist);
+  for (int k = 0; k < steps; ++k) sextra(12, dt / steps, kFineTolerance, x, y, dist, gm);
   return y;
 }
 
@@ -307,17 +341,17 @@ double radial_motion(const EncounterState& y) {
 // after (h > 0) or before (h < 0) the start: the step walked in fine steps until the distance
 // stops shrinking in the direction of integration, the moment then found by bisection on the
 // sign of rho . w in that fine step.
-double reference_closest_time(EncounterState y, double h) {
+double reference_closest_time(EncounterState y, double h, double gm) {
   const double fine = h / kFineSteps;
   const double direction = h > 0 ? 1.0 : -1.0;
   double tau = 0.0;
   for (int k = 0; k < kFineSteps; ++k) {
-    const EncounterState next = advance(y, fine, 1);
+    const EncounterState next = advance(y, fine, gm, 1);
     if (direction * radial_motion(next) >= 0) {
       double low = 0.0, high = fine;  // offsets from tau, years
       for (int i = 0; i < kBisections; ++i) {
         const double middle = 0.5 * (low + high);
-        if (direction * radial_motion(advance(y, middle, 1)) >= 0) high = middle; else low = middle;
+        if (direction * radial_motion(advance(y, middle, gm, 1)) >= 0) high = middle; else low = middle;
       }
       return tau + 0.5 * (low + high);
     }
@@ -355,23 +389,22 @@ TEST_F(Interaction, LoggedTimeIsTheMomentOfTheClosestApproach) {
     const PlanetRow& row = planet_row(f.planet);
     const double gm = kGaussK2 * row.mass;
     const double r = f.planet == 5 ? 5.2 : 1.0;  // AU
-    const double circular = std::sqrt(groups::cte.sun_gm / r);
+    const double circular = std::sqrt(kSunGm / r);
     const double vp = f.vp_km_s * kKmPerSecInAuPerYear;
     const Vec3 rho = f.sunward ? Vec3{-f.q, 0, 0} : Vec3{0, 0, f.q};
     const Vec3 w = f.sunward ? Vec3{0, vp * 0.6, vp * 0.8} : Vec3{vp, 0, 0};
-    groups::a.planet_gm = gm;
     // At the pericentre, then back to the start of the step and on to its middle.
     const EncounterState at_pericentre = {r, 0, 0, 0, circular, 0,
                                           r + rho.x, rho.y, rho.z, w.x, circular + w.y, w.z};
-    const EncounterState start = advance(at_pericentre, -f.fraction * f.h);
-    const EncounterState middle = advance(start, f.h / 2);
-    const double expected_jd = kEpoch + kDaysPerYear * reference_closest_time(start, f.h);
+    const EncounterState start = advance(at_pericentre, -f.fraction * f.h, gm);
+    const EncounterState middle = advance(start, f.h / 2, gm);
+    const double expected_jd = kEpoch + kDaysPerYear * reference_closest_time(start, f.h, gm);
 
-    groups::pmass[1] = gm;
-    groups::pmass[2] = 0.0;
+    pmass[1] = gm;
+    pmass[2] = 0.0;
     rplan[1] = row.radius_km * kAuPerKm;
-    groups::primor[1] = f.planet;
-    groups::nplaini[f.planet] = f.planet;
+    primor[1] = f.planet;
+    nplaini[f.planet] = f.planet;
     pos0[1] = {start[0], start[1], start[2]};
     vel0[1] = {start[3], start[4], start[5]};
     pos0[2] = {start[6], start[7], start[8]};
@@ -383,9 +416,9 @@ TEST_F(Interaction, LoggedTimeIsTheMomentOfTheClosestApproach) {
     rhel[1] = norm(pos[1]);
     rhel[2] = norm(pos[2]);
     approach.fill(kApproaching);
-    close_approach_log().close();
+    log.close();
     std::filesystem::remove(clo_name);
-    ASSERT_TRUE(close_approach_log().open(clo_name));
+    ASSERT_TRUE(log.open(clo_name));
     step(f.h);
     const std::string text = clo_text();
     const std::string what = "planet " + std::to_string(f.planet) + ", q " + std::to_string(f.q) +
@@ -404,7 +437,7 @@ TEST_F(Interaction, LoggedTimeIsTheMomentOfTheClosestApproach) {
 // the body the Sun and every planet, both with the planets' indirect terms.
 void heliocentric_accelerations(int npl, const SlotValues& gm, const SlotVectors& x,
                                 SlotVectors& acceleration) {
-  const double mu = groups::cte.sun_gm;
+  const double mu = kSunGm;
   SlotVectors indirect{};
   for (int p = 1; p <= npl; ++p) {
     const double r = norm(x[p]);
@@ -447,7 +480,7 @@ void runge_kutta(int npl, const SlotValues& gm, SlotVectors& x, SlotVectors& v, 
 }
 
 double heliocentric_energy(const Vec3& x, const Vec3& v) {
-  return dot(v, v) / 2.0 - groups::cte.sun_gm / norm(x);
+  return dot(v, v) / 2.0 - kSunGm / norm(x);
 }
 
 constexpr int kReferenceSteps = 20000;  // Runge-Kutta steps over the interaction step
@@ -496,27 +529,25 @@ TEST_F(Interaction, BodyNearTwoPlanetsInOneStepKeepsItsEnergy) {
   for (const auto& c : cases) {
     npl = 2;
     ntot = 3;
-    groups::unir.npl = npl;
-    groups::unir.ntot = ntot;
     SlotValues gm{};
     const PlanetAt planets[] = {c.first, c.second};
     for (int p = 1; p <= 2; ++p) {
       const PlanetAt& at = planets[p - 1];
       const PlanetRow& row = planet_row(at.code);
       gm[p] = kGaussK2 * row.mass;
-      const double speed = std::sqrt((groups::cte.sun_gm + gm[p]) / at.r);
+      const double speed = std::sqrt((kSunGm + gm[p]) / at.r);
       pos[p] = {at.r * std::cos(at.angle), at.r * std::sin(at.angle), 0.0};
       vel[p] = {-speed * std::sin(at.angle), speed * std::cos(at.angle), 0.0};
-      groups::pmass[p] = gm[p];
+      pmass[p] = gm[p];
       rplan[p] = row.radius_km * kAuPerKm;
-      groups::primor[p] = p;
-      groups::nplaini[p] = at.code;
+      primor[p] = p;
+      nplaini[p] = at.code;
     }
     pos[3] = pos[c.near] + c.offset;
     vel[3] = vel[c.near] + c.relative;
-    groups::pmass[3] = 0.0;
+    pmass[3] = 0.0;
     rplan[3] = 0.0;
-    groups::primor[3] = kAsteroidBody;
+    primor[3] = kAsteroidBody;
     // Both planets must let the body in: the zone tests of the step at its middle.
     for (int p = 1; p <= 2; ++p) {
       const Vec3 d = pos[p] - pos[3];
@@ -537,7 +568,7 @@ TEST_F(Interaction, BodyNearTwoPlanetsInOneStepKeepsItsEnergy) {
       vel0[i] = vel[i];
       double r = norm(pos0[i]), e = 0.0, q = 0.0;
       int flag = 0;
-      movrel(groups::cte.sun_gm, -c.h / 2, pos0[i], vel0[i], r, e, q, flag, groups::pmass[i]);
+      movrel(kSunGm, -c.h / 2, pos0[i], vel0[i], r, e, q, flag, pmass[i]);
       ASSERT_EQ(flag, 0) << c.what;
       rhel[i] = r;
     }
@@ -555,11 +586,9 @@ TEST_F(Interaction, BodyNearTwoPlanetsInOneStepKeepsItsEnergy) {
     approach.fill(kApproaching);
     remlist.clear();
     enclist.clear();
-    movikep(ntot, c.h / 2, pos, vel, rhel, groups::elpla.a, groups::elpla.e, remlist, enclist,
-            groups::pmass, closelist, 1, c.h);
+    drift(c.h / 2, DriftMode::before_kicks);
     step(c.h);
-    movikep(ntot, c.h / 2, pos, vel, rhel, groups::elpla.a, groups::elpla.e, remlist, enclist,
-            groups::pmass, closelist, 2, c.h);
+    drift(c.h / 2, DriftMode::after_kicks);
     ASSERT_EQ(remlist.count, 0) << c.what;
     ASSERT_EQ(colpairs.count, 0) << c.what;
     EXPECT_EQ(enclist.count, 1) << c.what;

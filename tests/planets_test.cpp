@@ -4,6 +4,11 @@
 
 #include <cmath>
 
+#include <span>
+
+#include "common/constants.h"
+#include "integration/body_table.h"
+#include "integration/movikep.h"
 #include "orbits/elements.h"
 
 namespace zorvant {
@@ -28,30 +33,40 @@ bool same_state(const Vec3& x, const Vec3& v, const Vec3& x0, const Vec3& v0) {
 class Planets : public ::testing::Test {
  protected:
   void SetUp() override {
-    set_span_independent_constants();
-    set_remaining_constants();
-    groups::unir.npl = kPlanetCount;
-    groups::unir.ntot = kAsteroidBody;
+    bodies.npl = kPlanetCount;
+    bodies.ntot = kAsteroidBody;
     for (int c = 1; c <= kPlanetCount; ++c) {
-      set_up_planet_slot(c, pos[c], vel[c], rhel[c], groups::pmass[c], rplan[c]);
+      set_up_planet_slot(c, pos[c], vel[c], rhel[c], pmass[c], rplan[c]);
       epochs[c] = kPlanetTableEpochJD;
     }
     set_up_asteroid_slot(1.45888, 0.56207, 39.9337, 314.5066, 268.2707, 3.4127, kPlanetTableEpochJD,
                          pos[kAsteroidSlot], vel[kAsteroidSlot], rhel[kAsteroidSlot],
-                         groups::pmass[kAsteroidSlot], rplan[kAsteroidSlot]);
+                         pmass[kAsteroidSlot], rplan[kAsteroidSlot]);
     epochs[kAsteroidSlot] = kPlanetTableEpochJD;
-    for (int j = 1; j <= kAsteroidBody; ++j) groups::primor[j] = j;
-    groups::elpla = {};
+    for (int j = 1; j <= kAsteroidBody; ++j) bodies.primor[j] = j;
   }
 
   void drift(double dt, int mode) {
-    movikep(groups::unir.ntot, dt, pos, vel, rhel, groups::elpla.a, groups::elpla.e, remlist,
-            enclist, groups::pmass, closelist, mode, 0.0);
+    movikep(bodies, dt, mode == 1 ? DriftMode::before_kicks : DriftMode::after_kicks);
+  }
+  // lleva over the planets of the table, to the epoch of the asteroid's slot.
+  void bring_planets() {
+    lleva(std::span(pos).subspan(1, kPlanetCount), std::span(vel).subspan(1, kPlanetCount),
+          std::span(rhel).subspan(1, kPlanetCount),
+          std::span<const double>(pmass).subspan(1, kPlanetCount), epochs[kAsteroidSlot],
+          kPlanetTableEpochJD);
   }
 
-  SlotVectors pos{}, vel{};
-  SlotValues rhel{}, rplan{}, epochs{};
-  IntList remlist, enclist, closelist;
+  BodyTable bodies;
+  SlotVectors& pos = bodies.pos;
+  SlotVectors& vel = bodies.vel;
+  SlotValues& rhel = bodies.rhel;
+  SlotValues& rplan = bodies.rplan;
+  SlotValues& pmass = bodies.pmass;
+  SlotValues& epochs = bodies.epochs;
+  IntList& remlist = bodies.remlist;
+  IntList& enclist = bodies.enclist;
+  IntList& closelist = bodies.closelist;
 };
 
 TEST_F(Planets, InitialEarthAndJupiterStates) {
@@ -69,9 +84,9 @@ TEST_F(Planets, InitialEarthAndJupiterStates) {
     expect_near(vel[c.slot], c.v, 1e-9, "velocity");
     EXPECT_EQ(rhel[c.slot], norm(pos[c.slot]));
   }
-  EXPECT_EQ(groups::pmass[kEarth], kGaussK2 / (1.0 / 3.04043264e-06));
+  EXPECT_EQ(pmass[kEarth], kGaussK2 / (1.0 / 3.04043264e-06));
   EXPECT_EQ(rplan[kEarth], 6371.0 * 6.6845871222684464e-09);
-  EXPECT_EQ(groups::pmass[kAsteroidSlot], 0.0);
+  EXPECT_EQ(pmass[kAsteroidSlot], 0.0);
   EXPECT_EQ(rplan[kAsteroidSlot], 0.0);
 }
 
@@ -96,7 +111,7 @@ TEST_F(Planets, LlevaStepGrid) {
 TEST_F(Planets, LlevaToJanuary2000) {
   epochs[kAsteroidSlot] = 2451544.5;
   const Vec3 asteroid_x = pos[kAsteroidSlot], asteroid_v = vel[kAsteroidSlot];
-  lleva(pos, vel, rhel, epochs, kPlanetTableEpochJD);
+  bring_planets();
   expect_near(pos[kEarth], {-0.1685489098, 0.9687641529, -0.0000011110}, 1e-8, "Earth position");
   expect_near(vel[kEarth], {-6.2932606690, -1.1005897063, 0.0000088657}, 1e-8, "Earth velocity");
   expect_near(pos[kJupiter], {4.0034597092, 2.9353539013, -0.1018212710}, 1e-8, "Jupiter position");
@@ -107,7 +122,7 @@ TEST_F(Planets, LlevaToJanuary2000) {
 
 TEST_F(Planets, LlevaAtTheTableEpochLeavesThePlanets) {
   const SlotVectors x0 = pos, v0 = vel;
-  lleva(pos, vel, rhel, epochs, kPlanetTableEpochJD);
+  bring_planets();
   for (int j = 1; j <= kPlanetCount; ++j) {
     expect_near(pos[j], x0[j], 1e-14 * norm(x0[j]), "position");
     expect_near(vel[j], v0[j], 1e-14 * norm(v0[j]), "velocity");
@@ -117,10 +132,10 @@ TEST_F(Planets, LlevaAtTheTableEpochLeavesThePlanets) {
 // 410 steps back over 400 days: the planets end near their unperturbed Kepler positions of that date.
 TEST_F(Planets, LlevaBackwards) {
   epochs[kAsteroidSlot] = 2451000.5;
-  lleva(pos, vel, rhel, epochs, kPlanetTableEpochJD);
+  bring_planets();
   for (int c : {kEarth, kJupiter}) {
     const PlanetRow& row = planet_row(c);
-    const double gm = groups::cte.sun_gm, gmb = groups::pmass[c];
+    const double gm = kSunGm, gmb = pmass[c];
     const double deg = M_PI / 180.0;
     const double n = std::sqrt((gm + gmb) / (row.a * row.a * row.a));
     const double tp = (2451400.5 - (row.mean_anomaly_deg * deg / n) * 365.25) / 365.25;
@@ -139,9 +154,9 @@ TEST_F(Planets, MovikepRemovesAHyperbolicSlotWithoutMovingIt) {
   drift(0.005, 1);
   ASSERT_EQ(remlist.count, 1);
   EXPECT_EQ(remlist.item[0], kAsteroidSlot);
-  const double a = 1.0 / (2.0 / r0 - dot(v0, v0) / groups::cte.sun_gm);
+  const double a = 1.0 / (2.0 / r0 - dot(v0, v0) / kSunGm);
   EXPECT_LT(a, 0.0);
-  EXPECT_EQ(groups::elpla.a[kAsteroidSlot], a);
+  EXPECT_EQ(bodies.elpla_a[kAsteroidSlot], a);
   EXPECT_TRUE(same_state(pos[kAsteroidSlot], vel[kAsteroidSlot], x0, v0));
   EXPECT_EQ(rhel[kAsteroidSlot], r0);
   EXPECT_GT(norm(pos[kEarth] - earth0), 1e-3);  // the others drift on
@@ -150,7 +165,7 @@ TEST_F(Planets, MovikepRemovesAHyperbolicSlotWithoutMovingIt) {
 // Body numbers run backwards through the slots here (slot j holds body 11 - j), so the lists,
 // which hold body numbers, must be read through primor.
 TEST_F(Planets, MovikepSkipLists) {
-  for (int j = 1; j <= kAsteroidBody; ++j) groups::primor[j] = 11 - j;
+  for (int j = 1; j <= kAsteroidBody; ++j) bodies.primor[j] = 11 - j;
   const int body = 3, slot = 8;
   const struct {
     int mode;
@@ -204,9 +219,9 @@ TEST_F(Planets, MovikepThereAndBack) {
     EXPECT_NEAR(rhel[j], norm(pos[j]), 1e-15 * r0[j]);
   }
   const double earth_a = 1.0 / (2.0 / r0[kEarth] - dot(v0[kEarth], v0[kEarth]) /
-                                                      (groups::cte.sun_gm + groups::pmass[kEarth]));
-  EXPECT_NEAR(groups::elpla.a[kEarth], earth_a, 1e-12);
-  EXPECT_NEAR(groups::elpla.e[kJupiter], planet_row(kJupiter).e, 1e-9);
+                                                      (kSunGm + pmass[kEarth]));
+  EXPECT_NEAR(bodies.elpla_a[kEarth], earth_a, 1e-12);
+  EXPECT_NEAR(bodies.elpla_e[kJupiter], planet_row(kJupiter).e, 1e-9);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "dialogue/console_output.h"
+#include "common/console_output.h"
 
 #include "kit/page_geometry.h"
 #include "plotting/plots.h"
@@ -271,13 +271,11 @@ TEST(Exports, AFileThatCannotBeCreatedGivesOneLineAndNoCrash) {
   InFolder here;
   // The current folder is gone: nothing can be created in it, whoever runs the test.
   std::filesystem::remove(std::filesystem::current_path());
-  std::ostringstream console;
-  set_console_out(&console);
-  export_orbplot(ExportFormat::pdf, "x      ", sample_path(), plotlim(1.23f), kName);
-  export_zoomplot(ExportFormat::bmp, "x      ", sample_path(), kName);
-  set_console_out(nullptr);
-  EXPECT_EQ(console.str(), " CANNOT CREATE THE PLOT FILE x      .pdf\n"
-                           " CANNOT CREATE THE PLOT FILE x      .bmp\n");
+  const PlotOutcome pdf = export_orbplot(ExportFormat::pdf, "x      ", sample_path(), plotlim(1.23f), kName);
+  const PlotOutcome bmp = export_zoomplot(ExportFormat::bmp, "x      ", sample_path(), kName);
+  EXPECT_EQ(pdf.problem, "CANNOT CREATE THE PLOT FILE x      .pdf");
+  EXPECT_EQ(bmp.problem, "CANNOT CREATE THE PLOT FILE x      .bmp");
+  EXPECT_EQ(pdf.file_name, "");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "dialogue/trajectory_file.h"
+#include "integration/trajectory_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "dialogue/console_output.h"
-#include "integration/model.h"
+#include "common/console_output.h"
+#include "common/constants.h"
 #include "support/run_binary.h"
 
 namespace zorvant {
@@ -54,11 +54,11 @@ TEST(EarthFrame, EarthAtOriginSunAtMinusOneAndTurningWithTheEarth) {
 TEST_F(TrajectoryFileTest, CreateEmptiesWritesRecordsOfTheRunTime) {
   const auto name = (folder_ / "K02A29A.xyz").string();
   write_file(name, "left over from an earlier run\n");
-  groups::julito.epoch_jd = 2451545.5;
+  const double epoch = 2451545.5;
   TrajectoryFile file;
   ASSERT_TRUE(file.create(name));
-  file.write_record(0.0, Vec3{1.0, 0.0, 0.0}, 1.0, Vec3{0.0, 0.0, 0.0});
-  file.write_record(-0.1, Vec3{1.0, 0.0, 0.0}, 1.0, Vec3{1.5, 0.0, 0.0});
+  file.write_record(epoch + kDaysPerYear * 0.0, Vec3{1.0, 0.0, 0.0}, 1.0, Vec3{0.0, 0.0, 0.0});
+  file.write_record(epoch + kDaysPerYear * -0.1, Vec3{1.0, 0.0, 0.0}, 1.0, Vec3{1.5, 0.0, 0.0});
   file.close();
   EXPECT_EQ(read_file(name),
             " JD , X , Y , Z , DELTA\n"

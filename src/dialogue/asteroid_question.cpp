@@ -2,8 +2,7 @@
 
 #include "dialogue/catalogue.h"
 #include "dialogue/console_input.h"
-#include "dialogue/console_output.h"
-#include "integration/model.h"
+#include "common/console_output.h"
 
 namespace zorvant {
 namespace {
@@ -30,7 +29,6 @@ void enter_elements_by_hand(Astelem& asteroid) {
     if (asteroid.epoch >= kEarliestEpoch && asteroid.epoch <= kLatestEpoch) break;
     say("SORRY, I DON'T LIKE THAT EPOCH");
   }
-  groups::julito.epoch_jd = asteroid.epoch;
   say("NAME?");
   asteroid.astname = read_name(kNameWidth);
   asteroid.desig = asteroid.astname.substr(0, kDesigWidth);

@@ -1,11 +1,11 @@
 #pragma once
 // The asteroid question: a designation, number or name looked up in the catalogue, or elements
 // typed by hand.
-#include "dialogue/astelem.h"
+#include "common/astelem.h"
 
 namespace zorvant {
 
-// Asks until an asteroid is obtained and fills asteroid (its epoch also into groups::julito). The
+// Asks until an asteroid is obtained and fills asteroid. The
 // answer "1" (its first 7 characters "1" and blanks) starts the hand entry, which fails as a search
 // that found nothing when the semi-major axis typed is 0 or below; any other answer line goes whole
 // to search_catalogue.

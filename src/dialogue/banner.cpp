@@ -1,7 +1,7 @@
 #include "dialogue/banner.h"
 
 #include "dialogue/console_input.h"
-#include "dialogue/console_output.h"
+#include "common/console_output.h"
 
 namespace zorvant {
 namespace {

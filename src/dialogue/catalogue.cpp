@@ -9,8 +9,7 @@
 
 #include "dialogue/catalogue_query.h"
 #include "dialogue/console_input.h"
-#include "dialogue/console_output.h"
-#include "integration/model.h"
+#include "common/console_output.h"
 #include "dialogue/runnable_elements.h"
 #include "orbits/julian_day.h"
 
@@ -242,7 +241,6 @@ bool take_line(std::string_view line, long long line_number, Astelem& asteroid) 
   }
   echo_record(*record);
   asteroid = taken;
-  groups::julito.epoch_jd = record->epoch;
   return true;
 }
 

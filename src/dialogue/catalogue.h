@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/astelem.h"
+#include "common/astelem.h"
 
 namespace zorvant {
 
@@ -53,7 +53,7 @@ struct CatalogueSearch {
 // Searches the named catalogue file for the lines that answer answer, the whole answer line as
 // typed. One pass holds every line against the rules of CatalogueQuery; the lines of the strongest
 // rule that any line meets are taken in their order: each one is echoed and taken into asteroid
-// (its designation field, name, elements and epoch, the epoch also into groups::julito), so the last
+// (its designation field, name, elements and epoch), so the last
 // one decides. A line with a field that is not a number, or with elements that cannot be run (see
 // unrunnable_reason), is passed over after one console line that names it. Lines of the exact field
 // are taken as they are read (no line can outrank them), lines of weaker rules when the whole file

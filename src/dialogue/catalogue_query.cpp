@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dialogue/astelem.h"
+#include "common/astelem.h"
 #include "dialogue/designation.h"
 
 namespace zorvant {

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <streambuf>
 
-#include "dialogue/console_output.h"
+#include "common/console_output.h"
 
 namespace zorvant {
 namespace {
@@ -83,12 +83,6 @@ std::string parse_free_name(std::string_view line) {
   }
   while (at < line.size() && !ends_item(line[at])) name += line[at++];
   return name;
-}
-
-std::string fit_to_width(std::string_view text, std::size_t width) {
-  std::string field(text.substr(0, width));
-  field.resize(width, ' ');
-  return field;
 }
 
 void set_console_in(std::istream* in) { console_stream = in ? in : &std::cin; }

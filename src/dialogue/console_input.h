@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/fixed_width_fields.h"
+
 namespace zorvant {
 
 struct ConsoleInputEnded {};
@@ -38,9 +40,6 @@ std::optional<double> parse_number_token(std::string_view token);
 // or a text in apostrophes or double quotes (a doubled quote inside stands for one; an unclosed quote
 // runs to the end of the line). Leading blanks are passed over. Not cut or padded.
 std::string parse_free_name(std::string_view line);
-
-// text cut to width characters or filled out with blanks.
-std::string fit_to_width(std::string_view text, std::size_t width);
 
 // The console input stream (standard input unless a test redirects it).
 void set_console_in(std::istream* in);

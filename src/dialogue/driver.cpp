@@ -3,17 +3,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "dialogue/asteroid_question.h"
 #include "dialogue/banner.h"
 #include "dialogue/console_input.h"
-#include "dialogue/console_output.h"
-#include "dialogue/file_names.h"
+#include "common/console_output.h"
 #include "dialogue/interruption.h"
-#include "integration/model.h"
-#include "integration/run.h"
+#include "dialogue/run_step.h"
 #include "plotting/plots.h"
 
 namespace zorvant {
@@ -37,6 +36,7 @@ struct Session {
   char animation_answer = ' ';       // 'N' or 'n': static plot
   PlotData plot;
   PlotWindow window;
+  std::optional<PlanetStates> planets;  // the planets at the epoch of the last run
 };
 
 void write_main_menu() {
@@ -77,33 +77,15 @@ void ask_step_and_animation(Session& s) {
   s.animation_answer = read_leading_characters(1)[0];
 }
 
-// A run stopped by a signal: the program ends with the signal's status once the files are closed.
-struct RunStopped {
-  int signal_number;
-};
+// Why a drawing drew nothing, when it did not.
+void tell(const PlotOutcome& outcome) {
+  if (!outcome.problem.empty()) say(outcome.problem);
+}
 
 // The run with its files; false when a file could not be made (the span is then asked again).
 bool run(Session& s) {
-  RunRequest request;
-  request.asteroid = s.asteroid;
-  request.span_years = s.span_years;
-  request.requested_step_years = s.requested_step_years;
-  request.xyz_name = file_name(file_name_field(s.asteroid.desig, ".xyz"));
-  groups::archi.clo_name = file_name_field(s.asteroid.desig, ".clo");
-  request.clo_name = file_name(groups::archi.clo_name);
-  const InterruptionWatch watch;
-  const RunResult result = make_run(request, s.plot, &watch.stop());
-  if (result.outcome == RunOutcome::not_started) return false;
-  if (const int signal_number = watch.stop().load(); signal_number != 0) {
-    ConsoleLine()
-        .text("RUN STOPPED BY ")
-        .text(signal_name(signal_number))
-        .text(" AT JD=")
-        .number(result.last_jd)
-        .text("; ITS FILES HOLD IT UP TO THERE")
-        .write();
-    throw RunStopped{signal_number};
-  }
+  if (!run_asteroid({s.asteroid, s.span_years, s.requested_step_years}, s.planets, s.plot))
+    return false;
   if (!(s.plot.xymax >= 0.0f)) say("NOTHING TO DRAW: THE TRAJECTORY FILE HOLDS NO FINITE POINT");
   s.window = plotlim(s.plot.xymax);
   return true;
@@ -113,8 +95,8 @@ Step after_main_menu(Session& s) {
   switch (const int choice = ask_choice(write_main_menu)) {
     case replot: return Step::full_plot;
     case save_bmp: case save_pdf: case save_ps:
-      export_orbplot(static_cast<ExportFormat>(choice), s.asteroid.desig, s.plot, s.window,
-                     s.asteroid.astname);
+      tell(export_orbplot(static_cast<ExportFormat>(choice), s.asteroid.desig, s.plot, s.window,
+                          s.asteroid.astname));
       return Step::main_menu;
     case switch_view: return Step::zoom;
     case new_span: return Step::span;
@@ -127,8 +109,8 @@ Step after_zoom_menu(Session& s) {
   switch (const int choice = ask_choice(write_zoom_menu)) {
     case replot: return Step::zoom;
     case save_bmp: case save_pdf: case save_ps:
-      export_zoomplot(static_cast<ExportFormat>(choice), s.asteroid.desig, s.plot,
-                      s.asteroid.astname);
+      tell(export_zoomplot(static_cast<ExportFormat>(choice), s.asteroid.desig, s.plot,
+                           s.asteroid.astname));
       return Step::zoom_menu;
     case switch_view: return Step::full_plot;
     case new_span: return Step::span;
@@ -158,12 +140,12 @@ int run_driver() {
           step = run(s) ? Step::full_plot : Step::span;
           break;
         case Step::full_plot:
-          orbplot(s.plot, s.window, s.asteroid.astname, s.animation_answer);
+          tell(orbplot(s.plot, s.window, s.asteroid.astname, s.animation_answer));
           step = Step::main_menu;
           break;
         case Step::main_menu: step = after_main_menu(s); break;
         case Step::zoom:
-          zoomplot(s.plot, s.asteroid.astname);
+          tell(zoomplot(s.plot, s.asteroid.astname));
           step = Step::zoom_menu;
           break;
         case Step::zoom_menu: step = after_zoom_menu(s); break;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "dialogue/console_output.h"
+#include "common/console_output.h"
 
 namespace zorvant {
 

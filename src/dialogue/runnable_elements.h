@@ -2,7 +2,7 @@
 // Which element sets the integration can follow: a bound orbit about the Sun, every value a number.
 #include <string>
 
-#include "dialogue/astelem.h"
+#include "common/astelem.h"
 
 namespace zorvant {
 

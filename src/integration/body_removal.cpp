@@ -2,27 +2,26 @@
 
 namespace zorvant {
 
-void ordena(int j, SlotVectors& pos, SlotVectors& vel, SlotValues& rhel, SlotValues& rplan) {
-  auto& unir = groups::unir;
-  if (j <= unir.npl) --unir.npl;
-  for (int k = j; k < unir.ntot; ++k) {
-    pos[k] = pos[k + 1];
-    vel[k] = vel[k + 1];
-    rhel[k] = rhel[k + 1];
-    groups::elpla.a[k] = groups::elpla.a[k + 1];
-    groups::elpla.e[k] = groups::elpla.e[k + 1];
-    rplan[k] = rplan[k + 1];
-    groups::pmass[k] = groups::pmass[k + 1];
-    groups::primor[k] = groups::primor[k + 1];
+void ordena(BodyTable& bodies, int j) {
+  if (j <= bodies.npl) --bodies.npl;
+  for (int k = j; k < bodies.ntot; ++k) {
+    bodies.pos[k] = bodies.pos[k + 1];
+    bodies.vel[k] = bodies.vel[k + 1];
+    bodies.rhel[k] = bodies.rhel[k + 1];
+    bodies.elpla_a[k] = bodies.elpla_a[k + 1];
+    bodies.elpla_e[k] = bodies.elpla_e[k + 1];
+    bodies.rplan[k] = bodies.rplan[k + 1];
+    bodies.pmass[k] = bodies.pmass[k + 1];
+    bodies.primor[k] = bodies.primor[k + 1];
   }
-  --unir.ntot;
+  --bodies.ntot;
 }
 
-void remove_listed_slots(IntList& remlist, SlotVectors& pos, SlotVectors& vel, SlotValues& rhel,
-                         SlotValues& rplan) {
+void remove_listed_slots(BodyTable& bodies) {
+  IntList& remlist = bodies.remlist;
   for (int m = 0; m < remlist.count; ++m) {
     const int j = remlist.item[m];
-    ordena(j, pos, vel, rhel, rplan);
+    ordena(bodies, j);
     for (int k = m + 1; k < remlist.count; ++k)
       if (remlist.item[k] > j) --remlist.item[k];
   }

@@ -1,7 +1,7 @@
 #include "integration/close_approach_log.h"
 
-#include "dialogue/console_output.h"
-#include "integration/fixed_width_fields.h"
+#include "common/constants.h"
+#include "common/fixed_width_fields.h"
 
 namespace zorvant {
 namespace {
@@ -22,11 +22,35 @@ std::string close_approach_record(double jd_close, double dmin_in_radii, double 
          fixed_field(energy, kEnergyWidth, kEnergyDecimals) + integer_field(planet_code, kPlanetWidth);
 }
 
+ConsoleLine collision_line(int planet_code) {
+  ConsoleLine line;
+  line.text(kCollisionText).whole(planet_code);
+  return line;
+}
+
+ConsoleLine evacuation_line() {
+  ConsoleLine line;
+  line.text(kEvacuateText);
+  return line;
+}
+
 bool CloseApproachLog::open(const std::string& name) {
   return claim(name) == OutputTextFile::Claim::claimed && begin();
 }
 
 bool CloseApproachLog::begin() { return file_.begin(ConsoleLine().text(kCloseApproachHeader).str()); }
+
+void CloseApproachLog::write(const Approach& approach, double epoch_jd) {
+  double vp = approach.speed_km_s;
+  if (vp > kVpCap) vp = kVpCap;
+  double shown_energy = approach.energy;
+  if (approach.energy < -kEnergyLimit) shown_energy = -kEnergyShownBeyondLimit;
+  if (approach.energy > kEnergyLimit) shown_energy = kEnergyShownBeyondLimit;
+  const double jd_close = epoch_jd + kDaysPerYear * approach.t_years;
+  write_record(jd_close, approach.distance_au / approach.planet_radius_au, vp, shown_energy,
+               approach.planet_code);
+  if (approach.collision) write_collision(approach.planet_code);
+}
 
 void CloseApproachLog::write_record(double jd_close, double dmin_in_radii, double vp_km_per_s,
                                     double energy, int planet_code) {
@@ -35,17 +59,8 @@ void CloseApproachLog::write_record(double jd_close, double dmin_in_radii, doubl
 }
 
 void CloseApproachLog::write_collision(int planet_code) {
-  const ConsoleLine collision = ConsoleLine().text(kCollisionText).whole(planet_code);
-  const ConsoleLine evacuate = ConsoleLine().text(kEvacuateText);
-  collision.write();
-  evacuate.write();
-  file_.put(collision.str() + evacuate.str());
+  file_.put(collision_line(planet_code).str() + evacuation_line().str());
   file_.flush();
-}
-
-CloseApproachLog& close_approach_log() {
-  static CloseApproachLog log;
-  return log;
 }
 
 }  // namespace zorvant

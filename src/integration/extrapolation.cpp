@@ -12,33 +12,33 @@ constexpr int kTableauRows = 20;  // tableau entries per component; at most halv
 }  // namespace
 
 void smidpt(int nv, int n, double h, double xs, const EncounterState& y, EncounterState& yout,
-            double& dist, RightHandSide f) {
+            double& dist, double planet_gm, RightHandSide f) {
   const double s = 0.5 * h;
   EncounterState za = y;
   EncounterState zb = y;
   EncounterState dydx{};
-  f(xs, za, dydx, dist);
+  f(planet_gm, xs, za, dydx, dist);
   for (int i = 0; i < nv; ++i) zb[i] = za[i] + s * dydx[i];
   double x = xs + s;
   for (int step = 1; step < n; ++step) {
-    f(x, zb, dydx, dist);
+    f(planet_gm, x, zb, dydx, dist);
     for (int i = 0; i < nv; ++i) za[i] = za[i] + h * dydx[i];
     x += s;
-    f(x, za, dydx, dist);
+    f(planet_gm, x, za, dydx, dist);
     for (int i = 0; i < nv; ++i) zb[i] = zb[i] + h * dydx[i];
     x += s;
   }
-  f(x, zb, dydx, dist);
+  f(planet_gm, x, zb, dydx, dist);
   for (int i = 0; i < nv; ++i) za[i] = za[i] + h * dydx[i];
   x += s;
-  f(x, za, dydx, dist);
+  f(planet_gm, x, za, dydx, dist);
   yout = y;
   for (int i = 0; i < nv; ++i) yout[i] = 0.5 * (za[i] + zb[i] + s * dydx[i]);
 }
 
 void sextra(int nv, double H, double eps, double& x, EncounterState& y, double& dist,
-            RightHandSide f) {
-  const auto& scheme = groups::param;
+            double planet_gm, RightHandSide f) {
+  const auto& scheme = kExtrapolationScheme;
   const int first_factor = 1 << scheme.error_exponent;   // 2^p
   const int factor_step = 1 << scheme.exponent_step;     // 2^q
   const int max_runs = std::min(scheme.halvings + 1, kTableauRows);
@@ -50,7 +50,7 @@ void sextra(int nv, double H, double eps, double& x, EncounterState& y, double& 
   int n = 1;
   int k = 0;
   for (int run = 1;; ++run) {
-    smidpt(nv, n, h, x, y, r, dist, f);
+    smidpt(nv, n, h, x, y, r, dist, planet_gm, f);
     if (k == 0) {
       tableau[0] = r;
     } else {

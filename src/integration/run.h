@@ -1,36 +1,45 @@
 #pragma once
-// One run as the driver makes it: the trajectory file created, the integration, both files closed,
-// the trajectory read back into the plot data.
+// One integration run: the nine planets and the asteroid set up at the asteroid's epoch, then
+// drift-kick-drift steps until the span is covered, the asteroid is gone or a stop is asked for.
+// A run owns all of its state (the body table, the Hill radii); runs may go on side by side on
+// different threads, each with its own outputs.
 #include <atomic>
-#include <string>
 
-#include "dialogue/astelem.h"
-#include "dialogue/plot_data.h"
+#include "common/astelem.h"
+#include "integration/approach.h"
+#include "integration/planets_at_epoch.h"
+#include "integration/time_grid.h"
+#include "integration/trajectory_file.h"
 
 namespace zorvant {
 
-struct RunRequest {
-  Astelem asteroid;                  // elements in degrees; epoch also in groups::julito
-  double span_years = 0.0;           // T, signed, |T| < 1000
-  double requested_step_years = 0.0; // output step as typed
-  std::string xyz_name;              // trajectory file name (trailing blanks of the field removed)
-  std::string clo_name;              // close-approach file name (likewise; the field is in archi)
+struct RunSpec {
+  Astelem asteroid;        // elements in degrees; its epoch (Julian Day) is t = 0 of the run
+  double span_years = 0.0; // T, Julian years, signed (negative: backwards), |T| < 1000
+  TimeGrid grid;           // the step and the output step (time_grid of T and the requested step)
+};
+
+// Where a run writes as it goes; every pointer may be null.
+struct RunOutputs {
+  TrajectoryFile* trajectory = nullptr;  // one record at t = 0 and one per output step
+  ApproachSink* approaches = nullptr;    // every closest approach within 2.1 Hill radii
+  // Looked at after every step: a value other than 0 ends the run there.
+  const std::atomic<int>* stop = nullptr;
+  // The planets already brought to the asteroid's epoch (planets_at_epoch), to save doing it again.
+  const PlanetStates* planets = nullptr;
 };
 
 enum class RunOutcome {
-  not_started,  // a file could not be made or is in use (one console line said so); no file changed
-  finished,     // the span is covered or the asteroid is gone; plot holds the run
-  stopped,      // stopped on request after a whole step; both files hold the run up to there
+  finished,  // the span is covered or the asteroid is gone
+  stopped,   // stopped on request after a whole step
 };
 
 struct RunResult {
-  RunOutcome outcome = RunOutcome::not_started;
+  RunOutcome outcome = RunOutcome::finished;
   double last_jd = 0.0;  // Julian Day the run had reached (end of its last step), days
+  long long steps = 0;   // steps made
 };
 
-// The run. stop, when given, is looked at after every step: a value other than 0 ends the run
-// there, with both files closed on whole records.
-RunResult make_run(const RunRequest& request, PlotData& plot,
-                   const std::atomic<int>* stop = nullptr);
+RunResult integrate_run(const RunSpec& spec, const RunOutputs& outputs);
 
 }  // namespace zorvant

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "common/constants.h"
 #include "orbits/kepler.h"
 
 namespace zorvant {
 namespace {
 
-constexpr double kNearParabolic = 1e-6;            // |e - 1| below this: the parabola branch
 constexpr double kBarkerExponent = 0.3333333333333333;  // cube root in Barker's solution
 constexpr double kHyperbolicTolerance = 1e-12;     // Newton on e sinh H - H = M stops below this
 constexpr int kHyperbolicMaxCorrections = 1001;
@@ -25,7 +25,7 @@ double clamp_unit(double value) {
 void ephem1(double gm, double q, double e, double i, double node, double peri, double tp, double t,
             Vec3& position, Vec3& velocity, double gmb) {
   const double mu = gm + gmb;
-  const double two_pi = 8.0 * std::atan(1.0);
+  const double two_pi = kTwoPi;
   double x, y, xdot, ydot;  // in the orbital plane, x towards perihelion
 
   if (std::fabs(e - 1.0) < kNearParabolic) {

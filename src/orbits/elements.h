@@ -2,7 +2,7 @@
 // Perihelion-based orbital elements <-> heliocentric ecliptic state, for ellipses, near-parabolic
 // orbits (|e - 1| < 1e-6) and hyperbolas. Units: AU, years (absolute, JD / 365.25), radians,
 // GM in AU^3/yr^2; the orbit's parameter is mu = gm + gmb.
-#include "orbits/vec3.h"
+#include "common/vec3.h"
 
 namespace zorvant {
 
@@ -15,5 +15,11 @@ void ephem1(double gm, double q, double e, double i, double node, double peri, d
 // not reduced), tp (years).
 void elem(double gm, double t, const Vec3& position, const Vec3& velocity, double& q, double& e,
           double& i, double& node, double& peri, double& tp, double gmb);
+
+// Semi-major axis (AU) of a heliocentric state: distance r (AU), velocity v (AU/yr),
+// mu (AU^3/yr^2). Negative for hyperbolic orbits, infinite for an exact parabola.
+inline double semi_major_axis(double r, const Vec3& v, double mu) {
+  return 1.0 / (2.0 / r - dot(v, v) / mu);
+}
 
 }  // namespace zorvant

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/constants.h"
 #include "orbits/elements.h"
 
 namespace zorvant {
@@ -15,7 +16,6 @@ constexpr int kScanLevels = 3;
 constexpr double kScanDivisors[kScanLevels] = {10.0, 100.0, 1000.0};  // grid steps 2 pi / divisor
 constexpr int kScanMaxAdvances = 100;        // per level
 constexpr double kFygMaxEccentricity = 0.99;  // fyg refuses orbits above this
-constexpr double kNearParabolic = 1e-6;      // |e - 1| below this: drift through the elements
 
 // Bracketing scan for a root of g on the grid that starts at -two_pi: three levels of 100
 // advances at most, each finer level starting from the left end of the previous bracket.
@@ -51,7 +51,7 @@ bool bracket_scan(Function&& g, double two_pi, double& x) {
 // keprel's work, inline so that the drift of movrel does not pay for a call.
 inline void solve_kepler_difference(double es, double ec, double n, double dt, double& x_out,
                                     double& c_out, double& s_out, double& fp_out) {
-  const double two_pi = (std::atan(1.0) * 4.0) * 2.0;
+  const double two_pi = kTwoPi;
   const double mean = n * dt;
   // Worked on locals and written out once: the outputs are the caller's variables.
   double x = 0.0, c = 0.0, s = 0.0, fp = fp_out;
@@ -104,7 +104,7 @@ inline void solve_kepler_difference(double es, double ec, double n, double dt, d
 // e: eccentricity (0 <= e < 1); M: mean anomaly, rad (in: any, out: reduced, sign kept);
 // E: eccentric anomaly, rad (out).
 void solkep(double e, double& M, double& E) {
-  const double two_pi = groups::ddpi.two_pi;
+  const double two_pi = kTwoPi;
   M = M - two_pi * std::trunc(M / two_pi);
   const double mean = M;
   double iterate = mean;  // the caller's E receives every iterate; kept local until the end
@@ -137,13 +137,13 @@ void keprel(double es, double ec, double n, double dt, double& x, double& c, dou
   solve_kepler_difference(es, ec, n, dt, x, c, s, fp);
 }
 
-// Elliptic f and g drift of slot i; see the header for arguments.
-void fyg(SlotVectors& pos, SlotVectors& vel, double dt, double& r, double a, double& e, int i,
-         int& flag, const SlotValues& pmass) {
+// Elliptic f and g drift; see the header for arguments.
+void fyg(Vec3& position, Vec3& velocity, double dt, double& r, double a, double& e, int& flag,
+         double gmb) {
   flag = 0;
-  const Vec3 x = pos[i];
-  const Vec3 v = vel[i];
-  const double mu = groups::cte.sun_gm + pmass[i];
+  const Vec3 x = position;
+  const Vec3 v = velocity;
+  const double mu = kSunGm + gmb;
   const double w = std::sqrt(mu * a);
   const double ec = 1.0 - r / a;
   const double es = dot(x, v) / w;
@@ -179,8 +179,8 @@ void fyg(SlotVectors& pos, SlotVectors& vel, double dt, double& r, double a, dou
     fdot = -w * s / (r * new_r);
   }
   const double gdot = (1.0 + g * fdot) / f;
-  pos[i] = new_x;
-  vel[i] = fdot * x + gdot * v;
+  position = new_x;
+  velocity = fdot * x + gdot * v;
   r = new_r;
 }
 

@@ -2,12 +2,12 @@
 // Kepler's equation and two-body propagation on heliocentric ecliptic states.
 // Units: AU, years, radians; GM in AU^3/yr^2. Every routine is bounded: fixed iteration limits
 // and a bounded bracketing scan as fallback.
-#include "integration/model.h"
+#include "common/vec3.h"
 
 namespace zorvant {
 
 // Solves E - e sin E = M. e: eccentricity, 0 <= e < 1; M: mean anomaly, rad, replaced by its
-// reduction M - 2 pi trunc(M / 2 pi); E: eccentric anomaly, rad (out). Reads groups::ddpi.
+// reduction M - 2 pi trunc(M / 2 pi); E: eccentric anomaly, rad (out).
 void solkep(double e, double& M, double& E);
 
 // Kepler's equation in difference form (Danby's quartic iteration) for a drift of dt years.
@@ -15,11 +15,10 @@ void solkep(double e, double& M, double& E);
 // x: E - E0, rad (out); c, s: cos and sin of the last evaluated point; fp: F' there.
 void keprel(double es, double ec, double n, double dt, double& x, double& c, double& s, double& fp);
 
-// f and g drift of slot i (elliptic orbits only) by dt years. r: |pos(i)|, AU, replaced by the new
-// distance; a: semi-major axis, AU; e: eccentricity (out); flag: 0 moved, 1 refused (e > 0.99).
-// Reads groups::cte.sun_gm and pmass(i).
-void fyg(SlotVectors& pos, SlotVectors& vel, double dt, double& r, double a, double& e, int i,
-         int& flag, const SlotValues& pmass);
+// f and g drift about the Sun (elliptic orbits only) by dt years of a body of GM gmb (AU^3/yr^2).
+// x: heliocentric position, AU, and v: velocity, AU/yr, both replaced; r: |x|, AU, replaced by the
+// new distance; a: semi-major axis, AU; e: eccentricity (out); flag: 0 moved, 1 refused (e > 0.99).
+void fyg(Vec3& x, Vec3& v, double dt, double& r, double a, double& e, int& flag, double gmb);
 
 // One two-body drift by dt years about a centre of GM gm with body parameter gmb (AU^3/yr^2).
 // x: position, AU; v: velocity, AU/yr; r: |x| on entry, the new distance on exit; e, q: eccentricity

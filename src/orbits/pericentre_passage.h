@@ -2,7 +2,7 @@
 // The pericentre of the two-body conic through a relative state, and the time since its passage,
 // for ellipses, parabolas and hyperbolas alike (universal variables: no branch divides by a
 // quantity that vanishes at the parabola). Units: AU, years, GM in AU^3/yr^2.
-#include "orbits/vec3.h"
+#include "common/vec3.h"
 
 namespace zorvant {
 

@@ -1,8 +1,9 @@
 #include "orbits/planets.h"
 
+#include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "common/constants.h"
 #include "orbits/elements.h"
 #include "orbits/kepler.h"
 
@@ -32,18 +33,13 @@ constexpr PlanetRow kPlanetTable[kPlanetCount] = {
      7.3964497e-09, 1150.0},
 };
 
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 // Asteroid inclinations below this (degrees, the single-precision value) are raised to
 // kMinimumInclinationDeg, so that the node stays defined.
 constexpr double kInclinationFloorDeg = static_cast<double>(1e-5f);
 constexpr double kMinimumInclinationDeg = 1e-5;
 constexpr double kExtraLlevaSteps = 10.0;     // lleva makes N + 10 steps for N whole days
-constexpr double kMinimumSemiMajorAxis = 5e-6;  // AU; the drift removes slots below it
 constexpr double kD3Exponent = 1.5;           // d^3 formed as (d^2)^1.5
 
-// Semi-major axis (AU) of a heliocentric state: distance r (AU), velocity v (AU/yr),
-// mu (AU^3/yr^2). Negative for hyperbolic orbits.
-double semi_major_axis(double r, const Vec3& v, double mu) { return 1.0 / (2.0 / r - dot(v, v) / mu); }
 
 }  // namespace
 
@@ -52,14 +48,14 @@ const PlanetRow& planet_row(int code) { return kPlanetTable[code - 1]; }
 void set_up_planet_slot(int code, Vec3& position, Vec3& velocity, double& rhel, double& pmass,
                         double& rplan) {
   const PlanetRow& row = planet_row(code);
-  pmass = groups::cte.k2 / (1.0 / row.mass);
+  pmass = kGaussK2 / (1.0 / row.mass);
   rplan = row.radius_km * kAuPerKm;
   const double q = row.a * (1.0 - row.e);
-  const double n = std::sqrt((1.0 + row.mass) * groups::cte.k2 / (row.a * row.a * row.a));
+  const double n = std::sqrt((1.0 + row.mass) * kGaussK2 / (row.a * row.a * row.a));
   const double mean = row.mean_anomaly_deg * kRadiansPerDegree;
   const double tp = (kPlanetTableEpochJD - (mean / n) * kDaysPerYear) / kDaysPerYear;
   const double t0 = kPlanetTableEpochJD / kDaysPerYear;
-  ephem1(groups::cte.sun_gm, q, row.e, row.i_deg * kRadiansPerDegree,
+  ephem1(kSunGm, q, row.e, row.i_deg * kRadiansPerDegree,
          row.node_deg * kRadiansPerDegree, row.peri_deg * kRadiansPerDegree, tp, t0, position,
          velocity, pmass);
   rhel = norm(position);
@@ -70,11 +66,11 @@ void set_up_asteroid_slot(double a, double e, double i_deg, double node_deg, dou
                           Vec3& velocity, double& rhel, double& pmass, double& rplan) {
   if (i_deg < kInclinationFloorDeg) i_deg = kMinimumInclinationDeg;
   const double q = a * (1.0 - e);
-  const double n = std::sqrt(groups::cte.sun_gm / (a * a * a));
+  const double n = std::sqrt(kSunGm / (a * a * a));
   const double mean = mean_anomaly_deg * kRadiansPerDegree;
   const double tp = (epoch_jd - (mean / n) * kDaysPerYear) / kDaysPerYear;
   const double t0 = epoch_jd / kDaysPerYear;
-  ephem1(groups::cte.sun_gm, q, e, i_deg * kRadiansPerDegree, node_deg * kRadiansPerDegree,
+  ephem1(kSunGm, q, e, i_deg * kRadiansPerDegree, node_deg * kRadiansPerDegree,
          peri_deg * kRadiansPerDegree, tp, t0, position, velocity, 0.0);
   rhel = norm(position);
   pmass = 0.0;
@@ -87,41 +83,40 @@ LlevaGrid lleva_grid(double delta_days) {
   return {steps, (delta_days / kDaysPerYear) / steps};
 }
 
-// Drift-kick steps of the planets from reference_jd to the asteroid's epoch; see the header.
-void lleva(SlotVectors& pos, SlotVectors& vel, SlotValues& rhel, const SlotValues& epochs,
-           double reference_jd) {
-  const int npl = groups::unir.npl;
-  const SlotValues& pmass = groups::pmass;
-  // An epoch that is not a finite number gives no steps: the planets stay at the table's epoch.
-  const LlevaGrid grid = lleva_grid(epochs[npl + 1] - reference_jd);
+// Drift-kick steps of the planets from reference_jd to target_jd; see the header.
+void lleva(std::span<Vec3> pos, std::span<Vec3> vel, std::span<double> rhel,
+           std::span<const double> pmass, double target_jd, double reference_jd) {
+  const int npl = static_cast<int>(std::min(pos.size(), std::size_t{kPlanetCount}));
+  // A target that is not a finite number gives no steps: the planets stay at the reference.
+  const LlevaGrid grid = lleva_grid(target_jd - reference_jd);
   const double h = grid.h;
 
-  Vec3 indirect[kMaxSlots + 1];
+  Vec3 indirect[kPlanetCount];
   // pull[i][j] = -(x_i - x_j) / |x_i - x_j|^3, formed once per pair: the reversed pair gives
   // exactly the negated difference and the same d^3, so pull[j][i] = -pull[i][j] to the last bit.
-  Vec3 pull[kMaxSlots + 1][kMaxSlots + 1];
+  Vec3 pull[kPlanetCount][kPlanetCount];
   for (double step = 0.0; step < grid.steps; step += 1.0) {
-    for (int i = 1; i <= npl; ++i) {
-      const double a = semi_major_axis(rhel[i], vel[i], groups::cte.sun_gm + pmass[i]);
+    for (int i = 0; i < npl; ++i) {
+      const double a = semi_major_axis(rhel[i], vel[i], kSunGm + pmass[i]);
       double e = 0.0;
       int flag = 0;  // a refused drift leaves the planet where it is; it is still kicked
-      fyg(pos, vel, h, rhel[i], a, e, i, flag, pmass);
+      fyg(pos[i], vel[i], h, rhel[i], a, e, flag, pmass[i]);
     }
-    for (int j = 1; j <= npl; ++j) {
+    for (int j = 0; j < npl; ++j) {
       const double r3 = rhel[j] * rhel[j] * rhel[j];
       indirect[j] = {-pos[j].x / r3, -pos[j].y / r3, -pos[j].z / r3};
     }
-    for (int i = 1; i <= npl; ++i) {
-      for (int j = i + 1; j <= npl; ++j) {
+    for (int i = 0; i < npl; ++i) {
+      for (int j = i + 1; j < npl; ++j) {
         const Vec3 d = pos[i] - pos[j];
         const double d3 = std::pow(dot(d, d), kD3Exponent);
         pull[i][j] = {-d.x / d3, -d.y / d3, -d.z / d3};
         pull[j][i] = {-pull[i][j].x, -pull[i][j].y, -pull[i][j].z};
       }
     }
-    for (int i = 1; i <= npl; ++i) {
+    for (int i = 0; i < npl; ++i) {
       Vec3 acc{};
-      for (int j = 1; j <= npl; ++j) {
+      for (int j = 0; j < npl; ++j) {
         if (j == i) continue;
         acc.x += pmass[j] * (pull[i][j].x + indirect[j].x);
         acc.y += pmass[j] * (pull[i][j].y + indirect[j].y);
@@ -129,48 +124,6 @@ void lleva(SlotVectors& pos, SlotVectors& vel, SlotValues& rhel, const SlotValue
       }
       vel[i] += h * acc;
     }
-  }
-}
-
-// Kepler drift of the body table with the removal tests; see the header.
-void movikep(int ntot, double dt, SlotVectors& pos, SlotVectors& vel, SlotValues& rhel,
-             SlotValues& elpla_a, SlotValues& elpla_e, IntList& remlist, const IntList& enclist,
-             const SlotValues& pmass, const IntList& closelist, int mode, double /*t: not read*/) {
-  const double solar_collision = groups::radiosol.collision_radius;
-  for (int i = 1; i <= ntot; ++i) {
-    if (remlist.contains(i)) continue;
-    if (mode == 1 && closelist.contains(groups::primor[i])) continue;
-    if (mode == 2 && enclist.contains(groups::primor[i])) continue;
-
-    const double mu = groups::cte.sun_gm + pmass[i];
-    const double a = semi_major_axis(rhel[i], vel[i], mu);
-    // Strict comparisons; a test on a value that is not a number is false and removes nothing.
-    if (a < kMinimumSemiMajorAxis || rhel[i] < solar_collision ||
-        (a > groups::codigo.escape_semi_major_axis && rhel[i] > groups::codigo.escape_distance)) {
-      elpla_a[i] = a;
-      remlist.append(i);
-      continue;
-    }
-
-    Vec3 x = pos[i];
-    Vec3 v = vel[i];
-    double r = rhel[i];
-    double e = elpla_e[i];  // kept if the drift refuses (it then writes no eccentricity)
-    double q_drift = 0.0;
-    int flag = 0;
-    movrel(groups::cte.sun_gm, dt, x, v, r, e, q_drift, flag, pmass[i]);
-    const double q = a * (1.0 - e);
-    if (flag != 0 || (q < solar_collision && r < groups::radiosol.near_sun_distance)) {
-      rhel[i] = r;
-      elpla_e[i] = e;
-      remlist.append(i);
-      continue;
-    }
-    rhel[i] = r;
-    elpla_a[i] = a;
-    elpla_e[i] = e;
-    pos[i] = x;
-    vel[i] = v;
   }
 }
 

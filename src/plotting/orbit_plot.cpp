@@ -62,8 +62,8 @@ void animate(const PlotData& plot, const PlotWindow& window, int points) {
 
 }  // namespace
 
-void orbplot(const PlotData& plot, const PlotWindow& window, const std::string& astname,
-             char animation_answer) {
+PlotOutcome orbplot(const PlotData& plot, const PlotWindow& window, const std::string& astname,
+                    char animation_answer) {
   choose_screen();
   kit::disini();
   if (kit::plot_problem().empty()) {
@@ -75,18 +75,18 @@ void orbplot(const PlotData& plot, const PlotWindow& window, const std::string& 
       orbit_frame(plot, window, points);
     }
   }
-  finish_plot();
+  return finish_plot();
 }
 
-void export_orbplot(ExportFormat format, const std::string& desig, const PlotData& plot,
-                    const PlotWindow& window, const std::string& astname) {
+PlotOutcome export_orbplot(ExportFormat format, const std::string& desig, const PlotData& plot,
+                           const PlotWindow& window, const std::string& astname) {
   plotdev(format, desig);
   kit::disini();
   if (kit::plot_problem().empty()) {
     set_up_plot_page(kFileNameHeight, kTicksBetweenLabels, astname);
     orbit_frame(plot, window, points_held(plot));
   }
-  finish_plot();
+  return finish_plot();
 }
 
 }  // namespace zorvant

@@ -1,6 +1,6 @@
 #include "plotting/plot_device.h"
 
-#include "dialogue/file_names.h"
+#include "common/file_names.h"
 #include "kit/kit.h"
 
 namespace zorvant {

@@ -1,6 +1,5 @@
 #include "plotting/plot_page.h"
 
-#include "dialogue/console_output.h"
 #include "kit/kit.h"
 
 namespace zorvant {
@@ -40,9 +39,9 @@ void set_up_plot_page(int name_height, int ticks_between_labels, const std::stri
   kit::titlin(astname, kTitleLine);
 }
 
-void finish_plot() {
+PlotOutcome finish_plot() {
   kit::disfin();
-  if (!kit::plot_problem().empty()) say(kit::plot_problem());
+  return {kit::plot_problem().empty() ? kit::plot_file_name() : "", kit::plot_problem()};
 }
 
 }  // namespace zorvant

@@ -3,6 +3,8 @@
 // plot starts, and the screen's output set-up.
 #include <string>
 
+#include "plotting/plots.h"
+
 namespace zorvant {
 
 // Page and axis set-up (page points of the kit): all kit messages off, page border, black page,
@@ -14,7 +16,7 @@ void set_up_plot_page(int name_height, int ticks_between_labels, const std::stri
 // metafl("CONS") and winsiz(800, 600).
 void choose_screen();
 
-// Ends the plot and, when it drew nothing (no window, no file), says why on the console.
-void finish_plot();
+// Ends the plot: the file it wrote, or why it drew nothing (no window, no file).
+PlotOutcome finish_plot();
 
 }  // namespace zorvant

@@ -2,7 +2,7 @@
 // The drawings the menus ask for: the orbit plot and the Moon-orbit zoom, on the screen or to a file.
 #include <string>
 
-#include "dialogue/plot_data.h"
+#include "common/plot_data.h"
 
 namespace zorvant {
 
@@ -19,21 +19,28 @@ struct PlotWindow {
 // finite extent (no finite point: xymax negative or not finite) gets the window of extent 1.
 PlotWindow plotlim(float xymax);
 
+// What a drawing did: the file it wrote (exports), and why it drew nothing ("" when it drew), as
+// one line for the console.
+struct PlotOutcome {
+  std::string file_name;
+  std::string problem;
+};
+
 // The orbit plot on the screen, animated unless animation_answer is 'N' or 'n'; returns when the
-// window has been dismissed (at once, after one console line, when no window can be opened).
-void orbplot(const PlotData& plot, const PlotWindow& window, const std::string& astname,
-             char animation_answer);
+// window has been dismissed (at once, with the problem, when no window can be opened).
+PlotOutcome orbplot(const PlotData& plot, const PlotWindow& window, const std::string& astname,
+                    char animation_answer);
 
 // The Moon-orbit zoom on the screen.
-void zoomplot(const PlotData& plot, const std::string& astname);
+PlotOutcome zoomplot(const PlotData& plot, const std::string& astname);
 
 // Export options of both menus.
 enum class ExportFormat { bmp = 1, pdf = 2, ps = 3 };
 
 // The orbit plot, or the zoom, to desig + ".bmp"/".pdf"/".ps" (a versioned name when that exists).
-void export_orbplot(ExportFormat format, const std::string& desig, const PlotData& plot,
-                    const PlotWindow& window, const std::string& astname);
-void export_zoomplot(ExportFormat format, const std::string& desig, const PlotData& plot,
-                     const std::string& astname);
+PlotOutcome export_orbplot(ExportFormat format, const std::string& desig, const PlotData& plot,
+                           const PlotWindow& window, const std::string& astname);
+PlotOutcome export_zoomplot(ExportFormat format, const std::string& desig, const PlotData& plot,
+                            const std::string& astname);
 
 }  // namespace zorvant

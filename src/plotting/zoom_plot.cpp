@@ -38,25 +38,25 @@ void zoom_frame(const PlotData& plot, int earth_height) {
 
 }  // namespace
 
-void zoomplot(const PlotData& plot, const std::string& astname) {
+PlotOutcome zoomplot(const PlotData& plot, const std::string& astname) {
   choose_screen();
   kit::disini();
   if (kit::plot_problem().empty()) {
     set_up_plot_page(kNameHeight, kTicksBetweenLabels, astname);
     zoom_frame(plot, kScreenEarthHeight);
   }
-  finish_plot();
+  return finish_plot();
 }
 
-void export_zoomplot(ExportFormat format, const std::string& desig, const PlotData& plot,
-                     const std::string& astname) {
+PlotOutcome export_zoomplot(ExportFormat format, const std::string& desig, const PlotData& plot,
+                            const std::string& astname) {
   plotdev(format, desig);
   kit::disini();
   if (kit::plot_problem().empty()) {
     set_up_plot_page(kNameHeight, kTicksBetweenLabels, astname);
     zoom_frame(plot, kFileEarthHeight);
   }
-  finish_plot();
+  return finish_plot();
 }
 
 }  // namespace zorvant

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "dialogue/catalogue.h"
-#include "dialogue/console_output.h"
+#include "common/console_output.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);

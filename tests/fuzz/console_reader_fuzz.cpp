@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "dialogue/console_input.h"
-#include "dialogue/console_output.h"
+#include "common/console_output.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Made-up paths in the Earth-centred turning frame (units of the Earth's distance from the Sun) for
 // the plot tests.
-#include "dialogue/plot_data.h"
+#include "common/plot_data.h"
 
 namespace zorvant::testing {
 

@@ -1,4 +1,4 @@
-#include "integration/output_text_file.h"
+#include "common/output_text_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "dialogue/console_output.h"
+#include "common/console_output.h"
 
 namespace zorvant {
 namespace {

@@ -1,4 +1,4 @@
-#include "integration/fixed_width_fields.h"
+#include "common/fixed_width_fields.h"
 
 #include <charconv>
 #include <cmath>
@@ -74,6 +74,12 @@ std::string exponent_field(double value, int width, int digits) {
 
 std::string integer_field(long long value, int width) {
   return right_aligned(std::to_string(value), width);
+}
+
+std::string fit_to_width(std::string_view text, std::size_t width) {
+  std::string field(text.substr(0, width));
+  field.resize(width, ' ');
+  return field;
 }
 
 }  // namespace zorvant

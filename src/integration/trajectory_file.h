@@ -4,9 +4,9 @@
 // Earth's distance from the Sun (the Earth at the origin, the Sun at X = -1, Y = 0).
 #include <string>
 
-#include "dialogue/plot_data.h"
-#include "integration/output_text_file.h"
-#include "orbits/vec3.h"
+#include "common/plot_data.h"
+#include "common/output_text_file.h"
+#include "common/vec3.h"
 
 namespace zorvant {
 
@@ -42,10 +42,10 @@ class TrajectoryFile {
   }
   bool begin();
   void release() { file_.release(); }
-  // Appends the record of run time t (Julian years since groups::julito.epoch_jd) for the Earth
-  // (position, AU, and heliocentric distance, AU) and the asteroid (position, AU). The first write
-  // that fails is reported on the console; later ones are not.
-  void write_record(double t, const Vec3& earth, double earth_rhel, const Vec3& asteroid);
+  // Appends the record of Julian Day jd for the Earth (position, AU, and heliocentric distance, AU)
+  // and the asteroid (position, AU). The first write that fails is reported on the console; later
+  // ones are not.
+  void write_record(double jd, const Vec3& earth, double earth_rhel, const Vec3& asteroid);
   // Closes the file, reporting a failure of the last writes if none has been reported yet.
   void close() { file_.close(); }
 

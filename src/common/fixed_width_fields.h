@@ -4,6 +4,7 @@
 // asterisks over the whole field, a value that is not a number as "NaN" and an infinite one as
 // "Infinity" or "-Infinity" (or "Inf", "-Inf", asterisks, as the width allows), right-aligned.
 #include <string>
+#include <string_view>
 
 namespace zorvant {
 
@@ -16,6 +17,9 @@ std::string fixed_field(double value, int width, int decimals);
 // ("0.123456E+02"), right-aligned in `width` columns, a minus sign before negative values, zero as
 // 0.000000E+00. An exponent of three digits takes the place of the E ("0.100000-100").
 std::string exponent_field(double value, int width, int digits);
+
+// A text field: text cut to width characters or filled out with blanks.
+std::string fit_to_width(std::string_view text, std::size_t width);
 
 // Whole-number field: the digits (and a minus sign) right-aligned in `width` columns.
 std::string integer_field(long long value, int width);

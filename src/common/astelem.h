@@ -18,7 +18,7 @@ struct Astelem {
   double node = 0.0;          // longitude of the ascending node, degrees
   double peri = 0.0;          // argument of perihelion, degrees
   double M = 0.0;             // mean anomaly at the epoch, degrees
-  double epoch = 0.0;         // Julian Date of the elements; also groups::julito.epoch_jd
+  double epoch = 0.0;         // Julian Date of the elements: t = 0 of every run (julito)
 };
 
 }  // namespace zorvant

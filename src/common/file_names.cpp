@@ -1,7 +1,7 @@
-#include "dialogue/file_names.h"
+#include "common/file_names.h"
 
-#include "dialogue/astelem.h"
-#include "dialogue/console_input.h"
+#include "common/astelem.h"
+#include "common/fixed_width_fields.h"
 
 namespace zorvant {
 

@@ -1,4 +1,4 @@
-#include "dialogue/trajectory_file.h"
+#include "integration/trajectory_file.h"
 
 #include <cerrno>
 #include <charconv>
@@ -8,9 +8,8 @@
 #include <fstream>
 #include <limits>
 
-#include "dialogue/console_output.h"
-#include "integration/fixed_width_fields.h"
-#include "integration/model.h"
+#include "common/console_output.h"
+#include "common/fixed_width_fields.h"
 
 namespace zorvant {
 namespace {
@@ -80,9 +79,8 @@ bool TrajectoryFile::create(const std::string& name) {
 
 bool TrajectoryFile::begin() { return file_.begin(std::string(kTrajectoryHeader) + "\n"); }
 
-void TrajectoryFile::write_record(double t, const Vec3& earth, double earth_rhel,
+void TrajectoryFile::write_record(double jd, const Vec3& earth, double earth_rhel,
                                   const Vec3& asteroid) {
-  const double jd = groups::julito.epoch_jd + kDaysPerYear * t;
   const EarthFramePlace place = earth_frame_place(earth, earth_rhel, asteroid);
   file_.put(trajectory_record(jd, place.x, place.y, place.z, place.delta) + "\n");
 }

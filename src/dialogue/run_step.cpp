@@ -1,0 +1,74 @@
+#include "dialogue/run_step.h"
+
+#include "common/console_output.h"
+#include "common/file_names.h"
+#include "dialogue/interruption.h"
+#include "integration/run.h"
+#include "integration/run_files.h"
+
+namespace zorvant {
+namespace {
+
+// The dialogue's record of approaches: each one in the close-approach file, and a collision also
+// told on the console, before the file hears of it.
+class LoggedApproaches : public ApproachSink {
+ public:
+  LoggedApproaches(CloseApproachLog& log, double epoch_jd) : log_(log), epoch_jd_(epoch_jd) {}
+  void approach(const Approach& found) override {
+    if (found.collision) {
+      collision_line(found.planet_code).write();
+      evacuation_line().write();
+    }
+    log_.write(found, epoch_jd_);
+  }
+
+ private:
+  CloseApproachLog& log_;
+  double epoch_jd_;
+};
+
+}  // namespace
+
+bool run_asteroid(const RunChoice& choice, std::optional<PlanetStates>& planets, PlotData& plot) {
+  RunSpec spec;
+  spec.asteroid = choice.asteroid;
+  spec.span_years = choice.span_years;
+  spec.grid = time_grid(choice.span_years, choice.requested_step_years);
+
+  const std::string xyz_name = file_name(file_name_field(choice.asteroid.desig, ".xyz"));
+  const std::string clo_name = file_name(file_name_field(choice.asteroid.desig, ".clo"));
+  RunFiles files;
+  if (!files.open(xyz_name, clo_name)) return false;
+  ConsoleLine()
+      .text("...numerical integration going on with output ")
+      .number(spec.grid.output_step)
+      .text(" years")
+      .write();
+
+  if (!planets || planets->epoch_jd != choice.asteroid.epoch)
+    planets = planets_at_epoch(choice.asteroid.epoch);
+  LoggedApproaches approaches(files.log, choice.asteroid.epoch);
+  const InterruptionWatch watch;
+  RunOutputs outputs;
+  outputs.trajectory = &files.trajectory;
+  outputs.approaches = &approaches;
+  outputs.stop = &watch.stop();
+  outputs.planets = &*planets;
+  const RunResult result = integrate_run(spec, outputs);
+  files.close();
+
+  if (const int signal_number = watch.stop().load(); signal_number != 0) {
+    ConsoleLine()
+        .text("RUN STOPPED BY ")
+        .text(signal_name(signal_number))
+        .text(" AT JD=")
+        .number(result.last_jd)
+        .text("; ITS FILES HOLD IT UP TO THERE")
+        .write();
+    throw RunStopped{signal_number};
+  }
+  read_trajectory(xyz_name, plot);
+  return true;
+}
+
+}  // namespace zorvant

@@ -1,0 +1,17 @@
+#include "integration/planets_at_epoch.h"
+
+namespace zorvant {
+
+PlanetStates planets_at_epoch(double epoch_jd) {
+  PlanetStates planets;
+  planets.epoch_jd = epoch_jd;
+  for (int code = 1; code <= kPlanetCount; ++code) {
+    const int k = code - 1;
+    set_up_planet_slot(code, planets.pos[k], planets.vel[k], planets.rhel[k], planets.pmass[k],
+                       planets.rplan[k]);
+  }
+  lleva(planets.pos, planets.vel, planets.rhel, planets.pmass, epoch_jd, kPlanetTableEpochJD);
+  return planets;
+}
+
+}  // namespace zorvant

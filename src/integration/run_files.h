@@ -1,0 +1,24 @@
+#pragma once
+// The two files of a dialogue run, made the run's own together: the trajectory file, emptied and
+// rewritten, and the close-approach file, appended to. Neither is changed until both are opened and
+// locked against a second copy of the program, so a run that cannot have them changes no file.
+#include <string>
+
+#include "integration/close_approach_log.h"
+#include "integration/trajectory_file.h"
+
+namespace zorvant {
+
+class RunFiles {
+ public:
+  // Opens and locks both files, then writes their headers. On failure one console line names the
+  // file (that cannot be made, or that another run holds) and no file has changed.
+  bool open(const std::string& xyz_name, const std::string& clo_name);
+  // Closes both, reporting a failure of the last writes if none has been reported yet.
+  void close();
+
+  TrajectoryFile trajectory;
+  CloseApproachLog log;
+};
+
+}  // namespace zorvant
