@@ -59,7 +59,7 @@ int main() {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     return took.count();
   };
-  std::printf("bench_catalogue: %lld lines, %.1f MB\n", lines, fs::file_size(big) / 1e6);
+  std::printf("bench_catalogue: %lld lines, %.1f MB\n", lines, static_cast<double>(fs::file_size(big)) / 1e6);
   for (const std::string& answer : {desig, name, std::string("nosuchrock")}) {
     long long matches = 0;
     const double first = search_seconds(answer, matches);

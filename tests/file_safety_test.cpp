@@ -110,8 +110,11 @@ TEST(FileSafety, AnInterruptedRunKeepsWholeRecordsAndEveryApproachLoggedBeforeIt
     ASSERT_LE(approaches.size(), all_approaches.size());
     for (std::size_t k = 0; k < approaches.size(); ++k) EXPECT_EQ(approaches[k], all_approaches[k]);
     const double last_jd = std::stod(records.back().substr(0, 14));
-    for (std::size_t k = 1; k < all_approaches.size(); ++k)
-      if (record_jd(all_approaches[k]) <= last_jd) EXPECT_LT(k, approaches.size()) << all_approaches[k];
+    for (std::size_t k = 1; k < all_approaches.size(); ++k) {
+      if (record_jd(all_approaches[k]) <= last_jd) {
+        EXPECT_LT(k, approaches.size()) << all_approaches[k];
+      }
+    }
     if (c.signal_number != SIGKILL) {
       EXPECT_EQ(count_of(run.out, " RUN STOPPED BY "), 1) << run.out;
       EXPECT_EQ(run.out.find(" CHOOSE AN OPTION"), std::string::npos);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "common/console_output.h"
+#include "dialogue/logged_approaches.h"
 #include "integration/close_approach_log.h"
 #include "integration/extrapolation.h"
 #include "integration/movikep.h"
@@ -25,23 +26,6 @@ constexpr double kEarthRadius = 6378.14 * kAuPerKm;  // AU
 constexpr double kEpoch = 2451545.0;           // JD of t = 0
 constexpr int kEarthCode = 3;
 const std::string kHeaderLine = std::string(" ") + kCloseApproachHeader + "\n";
-
-// Approaches as a dialogue run records them: a collision told on the console, every approach
-// in the close-approach file of a run whose epoch is kEpoch.
-class LoggedApproaches : public ApproachSink {
- public:
-  explicit LoggedApproaches(CloseApproachLog& log) : log_(log) {}
-  void approach(const Approach& found) override {
-    if (found.collision) {
-      collision_line(found.planet_code).write();
-      evacuation_line().write();
-    }
-    log_.write(found, kEpoch);
-  }
-
- private:
-  CloseApproachLog& log_;
-};
 
 // One planet in slot 1 (body number 3, the Earth's code) on a circular orbit at 1 AU, and one
 // massless body in slot 2 (body number 10) placed relative to it.
@@ -135,7 +119,7 @@ class Interaction : public ::testing::Test {
   int ntot = 2, npl = 1;
   HillRadii hill_radii;
   CloseApproachLog log;
-  LoggedApproaches approaches{log};
+  LoggedApproaches approaches{log, kEpoch};
 };
 
 struct LoggedCase {

@@ -57,7 +57,7 @@ TEST(Run, RoadOfOneRequest) {
   ASSERT_EQ(records.size(), 401u);
   constexpr double kEpoch = 2458666.5;
   for (std::size_t k = 0; k < records.size(); ++k) {
-    EXPECT_NEAR(records[k].jd, kEpoch + 0.05 * 365.25 * k, 0.0015) << k;
+    EXPECT_NEAR(records[k].jd, kEpoch + 0.05 * 365.25 * static_cast<double>(k), 0.0015) << k;
     const Record& r = records[k];
     EXPECT_NEAR(r.delta, std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z), 1e-5 * (1 + r.delta)) << k;  // six digits each
   }
@@ -87,7 +87,7 @@ TEST(Run, BackwardsRecordsEveryTwentySteps) {
   const std::vector<Record> records = records_of(sample.file("K02A29A.xyz"));
   ASSERT_EQ(records.size(), 101u);
   for (std::size_t k = 0; k < records.size(); ++k)
-    EXPECT_NEAR(records[k].jd, 2458666.5 - 36.525 * k, 0.0015) << k;
+    EXPECT_NEAR(records[k].jd, 2458666.5 - 36.525 * static_cast<double>(k), 0.0015) << k;
 }
 
 TEST(Run, SecondRunReplacesTheTrajectoryAndAddsToTheLog) {

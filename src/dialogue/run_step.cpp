@@ -3,31 +3,11 @@
 #include "common/console_output.h"
 #include "common/file_names.h"
 #include "dialogue/interruption.h"
+#include "dialogue/logged_approaches.h"
 #include "integration/run.h"
 #include "integration/run_files.h"
 
 namespace zorvant {
-namespace {
-
-// The dialogue's record of approaches: each one in the close-approach file, and a collision also
-// told on the console, before the file hears of it.
-class LoggedApproaches : public ApproachSink {
- public:
-  LoggedApproaches(CloseApproachLog& log, double epoch_jd) : log_(log), epoch_jd_(epoch_jd) {}
-  void approach(const Approach& found) override {
-    if (found.collision) {
-      collision_line(found.planet_code).write();
-      evacuation_line().write();
-    }
-    log_.write(found, epoch_jd_);
-  }
-
- private:
-  CloseApproachLog& log_;
-  double epoch_jd_;
-};
-
-}  // namespace
 
 bool run_asteroid(const RunChoice& choice, std::optional<PlanetStates>& planets, PlotData& plot) {
   RunSpec spec;

@@ -65,7 +65,7 @@ std::vector<double> minor_values(double lower, double upper, double first, doubl
   const long start = static_cast<long>(std::ceil((low - first) / minor - kLimitTolerance));
   for (long j = start, n = 0; n < kMostTicksPerAxis; ++j, ++n) {
     if (j % parts == 0) continue;
-    const double value = first + j * minor;
+    const double value = first + static_cast<double>(j) * minor;
     if (value > high + tolerance) break;
     values.push_back(value);
   }

@@ -15,8 +15,6 @@ using detail::state;
 
 namespace {
 
-constexpr int kOpenCircle = 15;
-constexpr int kFilledCircle = 21;
 constexpr int kCircleVertices = 72;   // corners of the polygon that draws a circle
 constexpr int kLineStyles = 8;        // PLplot's line styles 1 to 8 are the kit's 0 to 7
 

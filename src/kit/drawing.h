@@ -11,8 +11,11 @@ void color(const std::string& colour_name);
 void hsymbl(int points);  // symbol height (points)
 void lintyp(int style);   // line style: 0 solid, 1 to 7 dotted and dashed patterns
 
-// A symbol centred at (x, y) (user coordinates), hsymbl points across: 15 an open circle, 21 a filled
-// circle; other numbers draw nothing. Clipped at the axis frame.
+constexpr int kOpenCircle = 15;    // symbol number of an open circle
+constexpr int kFilledCircle = 21;  // symbol number of a filled circle
+
+// A symbol centred at (x, y) (user coordinates), hsymbl points across: kOpenCircle or
+// kFilledCircle; other numbers draw nothing. Clipped at the axis frame.
 void rlsymb(int symbol, float x, float y);
 
 // A line through the first count points of x and y (user coordinates), in order, clipped at the axis

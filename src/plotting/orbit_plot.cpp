@@ -2,6 +2,7 @@
 // screen (drawn at once or grown point by point) or to a file.
 #include <algorithm>
 
+#include "common/constants.h"
 #include "kit/kit.h"
 #include "plotting/plot_device.h"
 #include "plotting/plot_page.h"
@@ -17,8 +18,7 @@ constexpr int kTicksBetweenLabels = 5;
 constexpr float kLabelStep = 1.0f;      // units of the frame
 constexpr int kMarkerHeight = 20;       // points: the Sun's and the Earth's discs
 constexpr int kPathSymbolHeight = 1;    // points
-constexpr int kFilledCircle = 21;
-constexpr float kSunX = -1.0f, kSunY = 0.0f, kEarthX = 0.0f, kEarthY = 0.0f;
+constexpr float kEarthX = 0.0f, kEarthY = 0.0f;  // the origin of the frame
 
 int points_held(const PlotData& plot) {
   return std::max(0, std::min<int>(plot.npts, static_cast<int>(std::min(plot.x.size(), plot.y.size()))));
@@ -32,9 +32,9 @@ void orbit_frame(const PlotData& plot, const PlotWindow& window, int count) {
   kit::title();
   kit::hsymbl(kMarkerHeight);
   kit::color("YELLOW");
-  kit::rlsymb(kFilledCircle, kSunX, kSunY);
+  kit::rlsymb(kit::kFilledCircle, static_cast<float>(kSunX), static_cast<float>(kSunY));
   kit::color("BLUE");
-  kit::rlsymb(kFilledCircle, kEarthX, kEarthY);
+  kit::rlsymb(kit::kFilledCircle, kEarthX, kEarthY);
   kit::color("GREEN");
   kit::lintyp(0);
   kit::hsymbl(kPathSymbolHeight);

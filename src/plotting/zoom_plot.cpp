@@ -18,7 +18,6 @@ constexpr float kLabelStep = 0.1f;
 constexpr int kScreenEarthHeight = 20;    // points
 constexpr int kFileEarthHeight = 28;      // points
 constexpr int kPathSymbolHeight = 1;      // points
-constexpr int kOpenCircle = 15;
 
 void zoom_frame(const PlotData& plot, int earth_height) {
   kit::color("WHITE");
@@ -27,7 +26,7 @@ void zoom_frame(const PlotData& plot, int earth_height) {
   kit::title();
   kit::hsymbl(earth_height);
   kit::color("BLUE");
-  kit::rlsymb(kOpenCircle, 0.0f, 0.0f);
+  kit::rlsymb(kit::kOpenCircle, 0.0f, 0.0f);
   kit::color("GREEN");
   kit::lintyp(0);
   kit::hsymbl(kPathSymbolHeight);

@@ -8,7 +8,7 @@ namespace zorvant::testing {
 PlotData straight_path(float x1, float y1, float x2, float y2, int points) {
   PlotData plot;
   for (int i = 0; i < points; ++i) {
-    const float t = points > 1 ? static_cast<float>(i) / (points - 1) : 0.0f;
+    const float t = points > 1 ? static_cast<float>(i) / static_cast<float>(points - 1) : 0.0f;
     plot.x.push_back(x1 + t * (x2 - x1));
     plot.y.push_back(y1 + t * (y2 - y1));
     plot.z.push_back(0.0f);

@@ -94,7 +94,7 @@ Centre centre_of(const Image& image, bool (*wanted)(Rgb)) {
         ++count;
       }
   if (count == 0) return {};
-  return {sum_x / count, sum_y / count};
+  return {sum_x / static_cast<double>(count), sum_y / static_cast<double>(count)};
 }
 
 }  // namespace zorvant::testing

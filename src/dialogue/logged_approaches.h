@@ -1,0 +1,26 @@
+#pragma once
+// The dialogue's record of a run's approaches: each one in the close-approach file, and a
+// collision also told on the console, before the file hears of it.
+#include "integration/approach.h"
+#include "integration/close_approach_log.h"
+
+namespace zorvant {
+
+class LoggedApproaches : public ApproachSink {
+ public:
+  // log: the run's close-approach file; epoch_jd: the run's t = 0, Julian Day.
+  LoggedApproaches(CloseApproachLog& log, double epoch_jd) : log_(log), epoch_jd_(epoch_jd) {}
+  void approach(const Approach& found) override {
+    if (found.collision) {
+      collision_line(found.planet_code).write();
+      evacuation_line().write();
+    }
+    log_.write(found, epoch_jd_);
+  }
+
+ private:
+  CloseApproachLog& log_;
+  double epoch_jd_;
+};
+
+}  // namespace zorvant

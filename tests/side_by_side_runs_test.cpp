@@ -1,0 +1,95 @@
+// Runs own all of their state: two runs of different asteroids on two threads at once write the
+// same files as the same runs made one after the other.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "common/astelem.h"
+#include "integration/run.h"
+#include "integration/run_files.h"
+#include "support/run_binary.h"
+
+namespace zorvant {
+namespace {
+
+using testing::read_file;
+using testing::TempFolder;
+
+Astelem apophis() {
+  Astelem a;
+  a.desig = "99942  ";
+  a.a = 0.9225169;
+  a.e = 0.1914724;
+  a.i = 3.33690;
+  a.node = 204.05444;
+  a.peri = 126.67983;
+  a.M = 236.64021;
+  a.epoch = 2458666.5;
+  return a;
+}
+
+Astelem aa29() {
+  Astelem a;
+  a.desig = "K02A29A";
+  a.a = 0.9925136;
+  a.e = 0.0130049;
+  a.i = 10.74814;
+  a.node = 106.36602;
+  a.peri = 101.77468;
+  a.M = 132.20267;
+  a.epoch = 2451545.0;  // another epoch than Apophis's: the planets are brought there apart
+  return a;
+}
+
+// Every approach in the close-approach file, nothing on the console.
+class FileOnly : public ApproachSink {
+ public:
+  FileOnly(CloseApproachLog& log, double epoch_jd) : log_(log), epoch_jd_(epoch_jd) {}
+  void approach(const Approach& found) override { log_.write(found, epoch_jd_); }
+
+ private:
+  CloseApproachLog& log_;
+  double epoch_jd_;
+};
+
+// The run of asteroid over span years into folder: its trajectory and close-approach files.
+void run_into(const TempFolder& folder, const Astelem& asteroid, double span) {
+  RunFiles files;
+  ASSERT_TRUE(files.open((folder / "run.xyz").string(), (folder / "run.clo").string()));
+  FileOnly approaches(files.log, asteroid.epoch);
+  RunSpec spec;
+  spec.asteroid = asteroid;
+  spec.span_years = span;
+  spec.grid = time_grid(span, 0.05);
+  RunOutputs outputs;
+  outputs.trajectory = &files.trajectory;
+  outputs.approaches = &approaches;
+  integrate_run(spec, outputs);
+  files.close();
+}
+
+TEST(SideBySide, TwoRunsOnTwoThreadsWriteWhatTheyWriteAlone) {
+  struct Case {
+    Astelem asteroid;
+    double span;
+  };
+  const Case cases[2] = {{apophis(), 60.0}, {aa29(), -120.0}};
+  TempFolder alone[2], together[2];
+  for (int k = 0; k < 2; ++k) run_into(alone[k], cases[k].asteroid, cases[k].span);
+  std::thread first([&] { run_into(together[0], cases[0].asteroid, cases[0].span); });
+  std::thread second([&] { run_into(together[1], cases[1].asteroid, cases[1].span); });
+  first.join();
+  second.join();
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(cases[k].asteroid.desig);
+    const std::string xyz = read_file(alone[k] / "run.xyz");
+    EXPECT_GT(xyz.size(), 1000u);
+    EXPECT_EQ(read_file(together[k] / "run.xyz"), xyz);
+    EXPECT_EQ(read_file(together[k] / "run.clo"), read_file(alone[k] / "run.clo"));
+  }
+  EXPECT_NE(read_file(alone[0] / "run.clo").find("    3\n"), std::string::npos);  // Apophis in 2029
+}
+
+}  // namespace
+}  // namespace zorvant
