@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zorvant {
 namespace {
 
@@ -48,6 +50,32 @@ TEST(Pacjd, UnknownCharactersCountZero) {
   std::int32_t day_w = 0;
   pacjd('K', 0, '1', 'W', day_w);  // past V (31): unknown
   EXPECT_EQ(day_w, day_zero);
+}
+
+// Julian Days and their calendar moments, from almanacs: the Gregorian calendar from 1582 October 15
+// on, the Julian before it.
+TEST(CalendarMoment, JulianDaysGiveTheirDatesToTheMinute) {
+  struct Case {
+    double jd;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2451545.0, "2000-01-01 12:00"},
+      {2458666.5, "2019-07-02 00:00"},
+      {2462240.406, "2029-04-13 21:45"},
+      {2451544.4996, "1999-12-31 23:59"},  // 35 s before midnight: the nearest minute
+      {2451544.4999, "2000-01-01 00:00"},  // 9 s before: rounds into the next day
+      {2299160.5, "1582-10-15 00:00"},  // the first Gregorian day
+      {2299159.5, "1582-10-04 00:00"},  // the Julian day before it
+      {2086307.5, "1000-01-01 00:00"},  // Julian calendar, 5 days behind the Gregorian
+      {2816787.5, "3000-01-01 00:00"},
+      {2460311.25, "2024-01-01 18:00"},
+      {2460369.5, "2024-02-29 00:00"},  // a leap day
+      {1721423.5, "0001-01-01 00:00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(calendar_text(c.jd), c.text) << c.jd;
+  EXPECT_EQ(calendar_text(std::nan("")), "unknown");
+  EXPECT_EQ(calendar_text(1e300), "unknown");
 }
 
 }  // namespace

@@ -1,9 +1,16 @@
 #include "orbits/julian_day.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace zorvant {
 namespace {
 
 constexpr std::int32_t kDayNumberOrigin = 2450001;  // Julian Day Number of day number 0 (1995 Oct 10)
+constexpr double kFirstGregorianDay = 2299161.0;    // Julian Day Number of 1582 October 15
+constexpr double kMinutesPerDay = 1440.0;
+constexpr double kEarliestShownJd = -1930999.5;     // -9999 January 1 (Julian calendar), days
+constexpr double kLatestShownJd = 5373484.5;        // 10000 January 1, days
 
 std::int32_t century_years(char c) {
   switch (c) {
@@ -35,6 +42,38 @@ void pacjd(const char& century, const std::int32_t& year, const char& month, con
                            367 * (m - 2 - 12 * jan_feb) / 12 -
                            3 * ((y + 4900 + jan_feb) / 100) / 4;
   day_number = jdn - kDayNumberOrigin;
+}
+
+CalendarMoment calendar_moment(double jd) {
+  // Meeus, Astronomical Algorithms, chapter 7, on the Julian Day of the minute nearest to jd.
+  const double minutes = std::round((jd + 0.5) * kMinutesPerDay);
+  const double z = std::floor(minutes / kMinutesPerDay);  // the Julian Day Number of the date
+  const int minute_of_day = static_cast<int>(minutes - z * kMinutesPerDay);
+  double a = z;
+  if (z >= kFirstGregorianDay) {
+    const double alpha = std::floor((z - 1867216.25) / 36524.25);
+    a = z + 1.0 + alpha - std::floor(alpha / 4.0);
+  }
+  const double b = a + 1524.0;
+  const double c = std::floor((b - 122.1) / 365.25);
+  const double d = std::floor(365.25 * c);
+  const double e = std::floor((b - d) / 30.6001);
+  CalendarMoment moment;
+  moment.day = static_cast<int>(b - d - std::floor(30.6001 * e));
+  moment.month = static_cast<int>(e < 14.0 ? e - 1.0 : e - 13.0);
+  moment.year = static_cast<int>(moment.month > 2 ? c - 4716.0 : c - 4715.0);
+  moment.hour = minute_of_day / 60;
+  moment.minute = minute_of_day % 60;
+  return moment;
+}
+
+std::string calendar_text(double jd) {
+  if (!(jd >= kEarliestShownJd && jd < kLatestShownJd)) return "unknown";
+  const CalendarMoment m = calendar_moment(jd);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", m.year, m.month, m.day, m.hour,
+                m.minute);
+  return text;
 }
 
 }  // namespace zorvant

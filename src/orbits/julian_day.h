@@ -1,6 +1,7 @@
 #pragma once
 // Packed calendar dates of the catalogue and their day numbers.
 #include <cstdint>
+#include <string>
 
 namespace zorvant {
 
@@ -13,5 +14,23 @@ constexpr double kDayNumberToJulianDay = 2450000.5;  // day number + this = Juli
 // 32-bit integer arithmetic with truncating division, whatever the date.
 void pacjd(const char& century, const std::int32_t& year, const char& month, const char& day,
            std::int32_t& day_number);
+
+// A moment of the calendar, to the minute. Dates from 1582 October 15 on are Gregorian, earlier
+// ones Julian, as astronomical almanacs and ephemeris services give them.
+struct CalendarMoment {
+  int year = 0;    // astronomical numbering: 0 is 1 BC
+  int month = 0;   // 1 to 12
+  int day = 0;     // 1 to 31
+  int hour = 0;    // 0 to 23
+  int minute = 0;  // 0 to 59
+};
+
+// The calendar moment of Julian Day jd, rounded to the nearest minute (in the time scale of jd:
+// TT for the run's Julian Days). jd must be finite.
+CalendarMoment calendar_moment(double jd);
+
+// "2029-04-13 21:46": the moment of jd as calendar_moment gives it; "unknown" for a jd that is not
+// finite or lies beyond the years -9999 to 9999.
+std::string calendar_text(double jd);
 
 }  // namespace zorvant
