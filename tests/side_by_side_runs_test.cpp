@@ -54,7 +54,9 @@ class FileOnly : public ApproachSink {
 };
 
 // The run of asteroid over span years into folder: its trajectory and close-approach files.
-void run_into(const TempFolder& folder, const Astelem& asteroid, double span) {
+// track: the planets' motion to use, if any.
+void run_into(const TempFolder& folder, const Astelem& asteroid, double span,
+              const PlanetTrack* track = nullptr) {
   RunFiles files;
   ASSERT_TRUE(files.open((folder / "run.xyz").string(), (folder / "run.clo").string()));
   FileOnly approaches(files.log, asteroid.epoch);
@@ -65,6 +67,7 @@ void run_into(const TempFolder& folder, const Astelem& asteroid, double span) {
   RunOutputs outputs;
   outputs.trajectory = &files.trajectory;
   outputs.approaches = &approaches;
+  outputs.track = track;
   integrate_run(spec, outputs);
   files.close();
 }
@@ -89,6 +92,41 @@ TEST(SideBySide, TwoRunsOnTwoThreadsWriteWhatTheyWriteAlone) {
     EXPECT_EQ(read_file(together[k] / "run.clo"), read_file(alone[k] / "run.clo"));
   }
   EXPECT_NE(read_file(alone[0] / "run.clo").find("    3\n"), std::string::npos);  // Apophis in 2029
+}
+
+// A run whose planets come from a track, a whole one or one that ends before the run does, writes
+// what the run that moves its planets itself writes.
+TEST(SideBySide, ARunOnAPlanetTrackIsTheRunThatMovesItsPlanets) {
+  Astelem phaethon;  // (3200) Phaethon: two planets take it into encounters in one step
+  phaethon.desig = "03200  ";
+  phaethon.a = 1.2713460;
+  phaethon.e = 0.8898946;
+  phaethon.i = 22.26029;
+  phaethon.node = 265.21623;
+  phaethon.peri = 322.18571;
+  phaethon.M = 359.31608;
+  phaethon.epoch = 2458666.5;
+  struct Case {
+    Astelem asteroid;
+    double span;
+    long long track_steps;  // 0: as long as the run can go
+  };
+  const Case cases[] = {
+      {apophis(), 60.0, 0}, {aa29(), -120.0, 0}, {apophis(), 60.0, 5000}, {phaethon, -910.0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asteroid.desig + " over " + std::to_string(c.span));
+    const double h = (c.span < 0 ? -1.0 : 1.0) * time_grid(c.span, 0.05).step;
+    const PlanetTrack track =
+        track_planets(planets_at_epoch(c.asteroid.epoch), h,
+                      c.track_steps > 0 ? c.track_steps : steps_of_span(c.span, h));
+    TempFolder alone, on_track;
+    run_into(alone, c.asteroid, c.span);
+    run_into(on_track, c.asteroid, c.span, &track);
+    const std::string xyz = read_file(alone / "run.xyz");
+    EXPECT_GT(xyz.size(), 10000u);
+    EXPECT_EQ(read_file(on_track / "run.xyz"), xyz);
+    EXPECT_EQ(read_file(on_track / "run.clo"), read_file(alone / "run.clo"));
+  }
 }
 
 }  // namespace

@@ -9,12 +9,12 @@ namespace {
 constexpr double kMinimumSemiMajorAxis = 5e-6;  // AU; the drift removes slots below it
 }  // namespace
 
-void movikep(BodyTable& bodies, double dt, DriftMode mode) {
+void movikep(BodyTable& bodies, double dt, DriftMode mode, int first_slot) {
   auto& pos = bodies.pos;
   auto& vel = bodies.vel;
   auto& rhel = bodies.rhel;
   const auto& pmass = bodies.pmass;
-  for (int i = 1; i <= bodies.ntot; ++i) {
+  for (int i = first_slot; i <= bodies.ntot; ++i) {
     if (bodies.remlist.contains(i)) continue;
     if (mode == DriftMode::before_kicks && bodies.closelist.contains(bodies.primor[i])) continue;
     if (mode == DriftMode::after_kicks && bodies.enclist.contains(bodies.primor[i])) continue;

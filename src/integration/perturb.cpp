@@ -15,7 +15,8 @@ double HillRadii::of(int p, double gm, double rhel) {
   return f.factor * rhel;
 }
 
-void perturb(BodyTable& bodies, double h, double t, HillRadii& hill_radii, ApproachSink& approaches) {
+void perturb(BodyTable& bodies, double h, double t, HillRadii& hill_radii, ApproachSink& approaches,
+             PlanetKicks planets) {
   auto& pos = bodies.pos;
   auto& vel = bodies.vel;
   const auto& pos0 = bodies.pos0;
@@ -65,6 +66,7 @@ void perturb(BodyTable& bodies, double h, double t, HillRadii& hill_radii, Appro
     }
   }
 
+  if (planets == PlanetKicks::skip) return;
   for (int p = 1; p <= npl; ++p) {
     for (int q = p + 1; q <= npl; ++q) {
       const Vec3 d = pos[p] - pos[q];

@@ -38,6 +38,10 @@ class HillRadii {
 //   Both are cleared on entry (all 100 entries), as is the count of colpairs.
 // approach: the approach flags (in/out). remlist: slots already removed in this step; skipped.
 // Every closest approach within 2.1 Hill radii goes to approaches.
-void perturb(BodyTable& bodies, double h, double t, HillRadii& hill_radii, ApproachSink& approaches);
+// planets: whether the planets kick each other too (a run whose planets come from a planet track
+// has them moved already).
+enum class PlanetKicks { apply, skip };
+void perturb(BodyTable& bodies, double h, double t, HillRadii& hill_radii, ApproachSink& approaches,
+             PlanetKicks planets = PlanetKicks::apply);
 
 }  // namespace zorvant

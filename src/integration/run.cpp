@@ -39,6 +39,15 @@ void set_up_bodies(const Astelem& asteroid, const PlanetStates& planets, BodyTab
   for (int k = 1; k <= bodies.ntot; ++k) bodies.primor[k] = k;
 }
 
+// Puts the planets of the track into their slots 1..9.
+void load_planets(const PlanetTrack::Planets& planets, BodyTable& bodies) {
+  for (int k = 0; k < kPlanetCount; ++k) {
+    bodies.pos[k + 1] = planets.pos[k];
+    bodies.vel[k + 1] = planets.vel[k];
+    bodies.rhel[k + 1] = planets.rhel[k];
+  }
+}
+
 // Passes approaches on to the run's sink, if it has one.
 class Approaches : public ApproachSink {
  public:
@@ -68,6 +77,10 @@ RunResult integrate_run(const RunSpec& spec, const RunOutputs& outputs) {
   }
   HillRadii hill_radii;
   Approaches approaches(outputs.approaches);
+  const PlanetTrack* track =
+      outputs.track != nullptr && outputs.track->epoch_jd == epoch_jd && outputs.track->h == h
+          ? outputs.track
+          : nullptr;
   auto write_record = [&](double t) {
     if (outputs.trajectory == nullptr) return;
     outputs.trajectory->write_record(epoch_jd + kDaysPerYear * t, bodies.pos[kEarthSlot],
@@ -83,14 +96,19 @@ RunResult integrate_run(const RunSpec& spec, const RunOutputs& outputs) {
   for (;;) {
     tacc = tacc + h;
     t = t + h;
-    ++result.steps;
+    // While the track lasts the planets come from it and the step moves the asteroid alone.
+    const bool tracked = track != nullptr && result.steps < track->steps();
+    const int first_moved = tracked ? bodies.npl + 1 : 1;
     bodies.remlist.clear();
     bodies.colpairs.clear();
     bodies.pos0 = bodies.pos;
     bodies.vel0 = bodies.vel;
-    movikep(bodies, h / 2, DriftMode::before_kicks);
-    perturb(bodies, h, t, hill_radii, approaches);
-    movikep(bodies, h / 2, DriftMode::after_kicks);
+    movikep(bodies, h / 2, DriftMode::before_kicks, first_moved);
+    if (tracked) load_planets(track->middle[static_cast<std::size_t>(result.steps)], bodies);
+    perturb(bodies, h, t, hill_radii, approaches, tracked ? PlanetKicks::skip : PlanetKicks::apply);
+    movikep(bodies, h / 2, DriftMode::after_kicks, first_moved);
+    if (tracked) load_planets(track->start[static_cast<std::size_t>(result.steps) + 1], bodies);
+    ++result.steps;
     for (int k = 1; k < bodies.colpairs.count; k += 2)
       if (!bodies.remlist.contains(bodies.colpairs.item[k]))
         bodies.remlist.append(bodies.colpairs.item[k]);

@@ -7,6 +7,7 @@
 
 #include "common/astelem.h"
 #include "integration/approach.h"
+#include "integration/planet_track.h"
 #include "integration/planets_at_epoch.h"
 #include "integration/time_grid.h"
 #include "integration/trajectory_file.h"
@@ -27,6 +28,9 @@ struct RunOutputs {
   const std::atomic<int>* stop = nullptr;
   // The planets already brought to the asteroid's epoch (planets_at_epoch), to save doing it again.
   const PlanetStates* planets = nullptr;
+  // The planets' whole motion for this epoch and step (track_planets): the run then moves only
+  // its asteroid while the track lasts, with the same results to the bit.
+  const PlanetTrack* track = nullptr;
 };
 
 enum class RunOutcome {
