@@ -1,11 +1,11 @@
 // ZORVANT2: the path of a near-Earth asteroid over up to a thousand years, seen from the Earth.
 #include <csignal>
 
-#include "dialogue/driver.h"
+#include "dialogue/command_line.h"
 
-int main() {
+int main(int argc, char** argv) {
   // A console on a pipe that closes makes writes fail (and the program end after closing its
   // files) instead of killing the process in the middle of a record.
   std::signal(SIGPIPE, SIG_IGN);
-  return zorvant::run_driver();
+  return zorvant::run_command_line(argc, argv);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogue/catalogue_query.h"
+#include "dialogue/catalogue_reader.h"
 #include "dialogue/console_input.h"
 #include "common/console_output.h"
 #include "dialogue/runnable_elements.h"
@@ -16,9 +17,6 @@
 namespace zorvant {
 namespace {
 
-constexpr std::size_t kBlockBytes = 4 << 20;  // bytes read from the file at a time
-constexpr const char* kCatalogueName = "nea.dat";
-constexpr const char* kCatalogueMpcName = "NEA.DAT";  // the Minor Planet Center's spelling
 
 // The columns of the record, counted from 1, and the decimals implied where no point is written.
 struct NumericField {
@@ -73,78 +71,6 @@ std::optional<std::int32_t> column_whole(std::string_view line, const NumericFie
   return at == 1 && packed[0] == '-' ? -value : value;
 }
 
-// A catalogue file read in large blocks. Opening it reads its first block, so that a file that
-// opens but cannot be read (a folder opens on Linux) shows at once.
-class BlockReader {
- public:
-  explicit BlockReader(const std::string& file_name)
-      : file_(std::fopen(file_name.c_str(), "rb"), close_file) {
-    if (!file_) {
-      error_ = errno;
-      return;
-    }
-    block_.reset(new char[kBlockBytes]);  // left as it is: every byte used is read into it first
-    next_block();
-  }
-  int error() const { return error_; }  // 0, or the errno value of the failure so far
-
-  // Hands every line, cut to its first kRecordWidth columns and without a line-ending carriage
-  // return, to on_line(line, line_number). Returns error() at the end.
-  template <class OnLine>
-  int for_each_line(OnLine on_line);
-
- private:
-  static void close_file(std::FILE* file) { std::fclose(file); }
-  void next_block() {
-    errno = 0;
-    got_ = std::fread(block_.get(), 1, kBlockBytes, file_.get());
-    if (got_ == 0 && std::ferror(file_.get())) error_ = errno ? errno : EIO;
-  }
-
-  std::unique_ptr<std::FILE, void (*)(std::FILE*)> file_;
-  std::unique_ptr<char[]> block_;
-  std::size_t got_ = 0;  // bytes in block_
-  int error_ = 0;
-};
-
-template <class OnLine>
-int BlockReader::for_each_line(OnLine on_line) {
-  std::string carried;  // the first columns of a line that began in an earlier block
-  bool carrying = false;
-  long long line_number = 0;
-  // A carried line keeps one column more than is read, so that its carriage return can be seen.
-  auto finish_carried = [&] {
-    if (carried.size() <= kRecordWidth + 1 && !carried.empty() && carried.back() == '\r')
-      carried.pop_back();
-    if (carried.size() > kRecordWidth) carried.resize(kRecordWidth);
-    on_line(std::string_view(carried), ++line_number);
-    carried.clear();
-    carrying = false;
-  };
-  for (; error_ == 0 && got_ > 0; next_block()) {
-    const char* at = block_.get();
-    const char* const end = at + got_;
-    while (at < end) {
-      const char* newline = static_cast<const char*>(std::memchr(at, '\n', end - at));
-      const char* stop = newline ? newline : end;
-      if (carrying || !newline) {
-        const std::size_t room = carried.size() < kRecordWidth + 1 ? kRecordWidth + 1 - carried.size() : 0;
-        carried.append(at, std::min<std::size_t>(room, stop - at));
-        carrying = true;
-        if (!newline) break;
-        finish_carried();
-      } else {
-        std::size_t length = stop - at;
-        if (length > 0 && at[length - 1] == '\r') --length;
-        on_line(std::string_view(at, std::min(length, kRecordWidth)), ++line_number);
-      }
-      at = newline + 1;
-    }
-  }
-  if (carrying && error_ == 0) finish_carried();  // a last line without its newline
-  return error_;
-}
-
 // A catalogue line that answers the question, kept until it is known that no line answers by a
 // stronger rule.
 struct HeldLine {
@@ -195,6 +121,20 @@ std::optional<CatalogueRecord> parse_catalogue_line(std::string_view line) {
   return record;
 }
 
+Astelem asteroid_of(const CatalogueRecord& record) {
+  Astelem asteroid;
+  asteroid.desig = record.desig;
+  asteroid.astname = record.astname;
+  asteroid.a = record.a;
+  asteroid.e = record.e;
+  asteroid.i = record.i;
+  asteroid.node = record.node;
+  asteroid.peri = record.peri;
+  asteroid.M = record.M;
+  asteroid.epoch = record.epoch;
+  return asteroid;
+}
+
 void echo_record(const CatalogueRecord& record) {
   say("ASTEROID:" + record.desig);
   say("    NAME:" + record.astname);
@@ -221,16 +161,7 @@ bool take_line(std::string_view line, long long line_number, Astelem& asteroid) 
         .write();
     return false;
   }
-  Astelem taken;
-  taken.desig = record->desig;
-  taken.astname = record->astname;
-  taken.a = record->a;
-  taken.e = record->e;
-  taken.i = record->i;
-  taken.node = record->node;
-  taken.peri = record->peri;
-  taken.M = record->M;
-  taken.epoch = record->epoch;
+  const Astelem taken = asteroid_of(*record);
   if (const std::string reason = unrunnable_reason(taken); !reason.empty()) {
     const std::string_view name = without_surrounding_blanks(record->astname);
     ConsoleLine()

@@ -9,6 +9,8 @@
 namespace zorvant {
 
 constexpr std::size_t kRecordWidth = 202;  // columns of a catalogue line that are read
+constexpr const char* kCatalogueName = "nea.dat";     // the catalogue of the current folder...
+constexpr const char* kCatalogueMpcName = "NEA.DAT";  // ... or, without it, the MPC's spelling
 
 // A numeric field of columns first..last (counted from 1) of line, read by column: blanks inside are
 // ignored, a field of blanks reads 0, a written decimal point wins, otherwise `decimals` decimals are
@@ -37,6 +39,9 @@ struct CatalogueRecord {
 
 // The record of one line; nullopt when one of its numeric fields is not a number.
 std::optional<CatalogueRecord> parse_catalogue_line(std::string_view line);
+
+// The asteroid record of a catalogue line: its designation field, name, elements and epoch.
+Astelem asteroid_of(const CatalogueRecord& record);
 
 // Writes the nine echo lines of a found record.
 void echo_record(const CatalogueRecord& record);

@@ -46,7 +46,13 @@ void write_file(const std::filesystem::path& file, const std::string& text) {
 
 int start_zorvant2(const std::filesystem::path& folder, const std::string& in_file,
                    const std::string& out_file, const std::string& err_file,
-                   const std::string& display, const std::vector<std::string>& extra) {
+                   const std::string& display, const std::vector<std::string>& extra,
+                   const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = {"zorvant2"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
@@ -62,7 +68,7 @@ int start_zorvant2(const std::filesystem::path& folder, const std::string& in_fi
     if (display.empty()) unsetenv("DISPLAY");
     else setenv("DISPLAY", display.c_str(), 1);
     for (const auto& assignment : extra) putenv(const_cast<char*>(assignment.c_str()));
-    execl(ZORVANT2_BINARY, "zorvant2", static_cast<char*>(nullptr));
+    execv(ZORVANT2_BINARY, argv.data());
     _exit(127);
   }
   return child;
@@ -70,7 +76,8 @@ int start_zorvant2(const std::filesystem::path& folder, const std::string& in_fi
 
 BinaryRun run_zorvant2(const std::filesystem::path& folder, const std::string& input,
                        std::chrono::seconds time_limit, const std::string& display,
-                       const std::vector<std::string>& extra) {
+                       const std::vector<std::string>& extra,
+                       const std::vector<std::string>& arguments) {
   // Input and output pass through files outside the run's folder, so that the folder holds
   // only what the program wrote and no pipe can fill up and stall either side.
   TempFolder io;
@@ -79,7 +86,7 @@ BinaryRun run_zorvant2(const std::filesystem::path& folder, const std::string& i
   const std::string err_name = (io / "stderr").string();
   const std::string in_name = (io / "stdin").string();
 
-  const pid_t child = start_zorvant2(folder, in_name, out_name, err_name, display, extra);
+  const pid_t child = start_zorvant2(folder, in_name, out_name, err_name, display, extra, arguments);
 
   BinaryRun run;
   const auto deadline = std::chrono::steady_clock::now() + time_limit;
@@ -99,6 +106,11 @@ BinaryRun run_zorvant2(const std::filesystem::path& folder, const std::string& i
   run.out = read_file(out_name);
   run.err = read_file(err_name);
   return run;
+}
+
+BinaryRun run_command(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
+                      std::chrono::seconds time_limit) {
+  return run_zorvant2(folder, "", time_limit, "", {}, arguments);
 }
 
 SampleFolder::SampleFolder() { std::filesystem::copy_file(sample_catalogue(), folder / "nea.dat"); }

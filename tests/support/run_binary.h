@@ -29,16 +29,23 @@ struct BinaryRun {
 };
 
 // Starts zorvant2 in folder with standard input read from in_file and standard output and error
-// written to out_file and err_file; the environment as for run_zorvant2. Returns its process id.
+// written to out_file and err_file; the environment as for run_zorvant2; arguments after the
+// program's name. Returns its process id.
 int start_zorvant2(const std::filesystem::path& folder, const std::string& in_file,
                    const std::string& out_file, const std::string& err_file,
-                   const std::string& display, const std::vector<std::string>& extra = {});
+                   const std::string& display, const std::vector<std::string>& extra = {},
+                   const std::vector<std::string>& arguments = {});
 
 // Runs zorvant2 in folder with input as its whole standard input. The environment is the test's,
 // without DISPLAY unless display is given, plus extra ("NAME=value" entries).
 BinaryRun run_zorvant2(const std::filesystem::path& folder, const std::string& input,
                        std::chrono::seconds time_limit = std::chrono::seconds(300),
-                       const std::string& display = "", const std::vector<std::string>& extra = {});
+                       const std::string& display = "", const std::vector<std::string>& extra = {},
+                       const std::vector<std::string>& arguments = {});
+
+// Runs zorvant2 in folder with the arguments and nothing on standard input.
+BinaryRun run_command(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
+                      std::chrono::seconds time_limit = std::chrono::seconds(300));
 
 // A fresh folder holding the bundled sample catalogue as nea.dat; run() drives the binary in it and
 // expects the session to end by itself with exit status 0 and nothing on standard error.

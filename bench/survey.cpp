@@ -1,0 +1,135 @@
+// The catalogue survey over the real MPC catalogue of near-Earth asteroids (20,060 lines) and over
+// its first 2,000 lines, T = 100 years: wall and processor time, peak memory, and the rate in
+// asteroid-steps per second per core against that of one run as the dialogue makes it (the planets
+// moved with the asteroid). Each survey is the real zorvant2 in a child process:
+//   build/bench_survey [jobs]        (default: one job per core)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "integration/run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zorvant::Astelem;
+
+constexpr double kSpan = 100.0;          // years
+constexpr int kFewerLines = 2000;        // the smaller catalogue
+constexpr double kKibPerMib = 1024.0;
+constexpr int kRunRepeats = 5;           // single runs timed; the fastest counts
+
+struct Figures {
+  double wall = 0.0;     // s
+  double cpu = 0.0;      // user and system, s
+  double peak_mib = 0.0;
+  int status = -1;
+};
+
+double seconds_of(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
+
+Figures survey(const fs::path& catalogue, const std::string& jobs) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    const std::string span = std::to_string(kSpan);
+    if (jobs.empty())
+      execl(ZORVANT2_BINARY, "zorvant2", "approaches", "--span", span.c_str(), "--catalogue",
+            catalogue.c_str(), "--output", "/dev/null", static_cast<char*>(nullptr));
+    else
+      execl(ZORVANT2_BINARY, "zorvant2", "approaches", "--span", span.c_str(), "--catalogue",
+            catalogue.c_str(), "--output", "/dev/null", "--jobs", jobs.c_str(),
+            static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  Figures f;
+  f.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  f.cpu = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
+  f.peak_mib = static_cast<double>(usage.ru_maxrss) / kKibPerMib;
+  f.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return f;
+}
+
+// Steps per second of one run of 99942 Apophis as the dialogue makes it, without files.
+double dialogue_rate() {
+  Astelem apophis;
+  apophis.a = 0.9225169;
+  apophis.e = 0.1914724;
+  apophis.i = 3.33690;
+  apophis.node = 204.05444;
+  apophis.peri = 126.67983;
+  apophis.M = 236.64021;
+  apophis.epoch = 2458666.5;
+  zorvant::RunSpec spec;
+  spec.asteroid = apophis;
+  spec.span_years = kSpan;
+  spec.grid = zorvant::time_grid(kSpan, 0.0);
+  const zorvant::PlanetStates planets = zorvant::planets_at_epoch(apophis.epoch);
+  zorvant::RunOutputs outputs;
+  outputs.planets = &planets;
+  double best = 0.0;
+  for (int k = 0; k < kRunRepeats; ++k) {
+    const auto start = std::chrono::steady_clock::now();
+    const zorvant::RunResult result = zorvant::integrate_run(spec, outputs);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    best = std::max(best, static_cast<double>(result.steps) / took);
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path real = fs::path(ZORVANT2_SOURCE_DIR) / ".." / "shared" / "data" / "NEA.txt";
+  if (!fs::exists(real)) {
+    std::printf("bench_survey: %s is absent; nothing measured\n", real.c_str());
+    return 0;
+  }
+  const std::string jobs = argc > 1 ? argv[1] : "";
+  const fs::path folder = fs::temp_directory_path() / ("zorvant2-bench-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const fs::path fewer = folder / "fewer.dat";
+  {
+    std::ifstream in(real);
+    std::ofstream out(fewer);
+    std::string line;
+    for (int k = 0; k < kFewerLines && std::getline(in, line); ++k) out << line << '\n';
+  }
+  long long lines = 0;
+  {
+    std::ifstream in(real);
+    for (std::string line; std::getline(in, line);) ++lines;
+  }
+  const double steps_per_asteroid = kSpan / zorvant::time_grid(kSpan, 0.0).step + 1.0;
+  const double run_rate = dialogue_rate();
+  std::printf("one run as the dialogue makes it: %.3g steps/s (T = %.0f years, %.0f steps)\n",
+              run_rate, kSpan, steps_per_asteroid);
+  struct Case {
+    const char* what;
+    fs::path catalogue;
+    long long asteroids;
+  };
+  const Case cases[] = {{"2,000 lines ", fewer, kFewerLines}, {"20,060 lines", real, lines}};
+  for (const Case& c : cases) {
+    const Figures f = survey(c.catalogue, jobs);
+    const double rate = static_cast<double>(c.asteroids) * steps_per_asteroid / f.cpu;
+    std::printf("survey of %s (jobs %s): wall %.2f s, processor %.1f s, peak %.1f MB, exit %d; "
+                "%.3g asteroid-steps/s per core (%.1f times one run's rate)\n",
+                c.what, jobs.empty() ? "all cores" : jobs.c_str(), f.wall, f.cpu, f.peak_mib,
+                f.status, rate, rate / run_rate);
+  }
+  fs::remove_all(folder);
+  return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The close approaches of a whole catalogue in one command: every asteroid run over one span
+// exactly as the dialogue runs it, on every core, one CSV row per logged approach.
+#include <string>
+
+namespace zorvant {
+
+struct SurveyOptions {
+  double span_years = 0.0;  // T, Julian years, signed, |T| < 1000
+  std::string catalogue;    // the catalogue file; "" for nea.dat, or NEA.DAT without it
+  int jobs = 0;             // asteroids run side by side; 0 for one per core
+  int shard_index = 0;      // the lines whose index (from 0) modulo shard_count is shard_index
+  int shard_count = 1;
+  std::string output;       // the CSV file; "" for standard output
+};
+
+// Exit status of a survey.
+constexpr int kSurveyComplete = 0;      // every line was run
+constexpr int kSurveyPassedOver = 1;    // lines that could not be read or run were passed over
+constexpr int kSurveyImpossible = 2;    // no catalogue or no output: nothing was run
+
+// Runs the survey; messages go to standard error. Returns the exit status, 128 + n when signal n
+// stopped it (the CSV then ends on a whole row).
+int run_survey(const SurveyOptions& options);
+
+}  // namespace zorvant

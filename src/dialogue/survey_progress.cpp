@@ -1,0 +1,47 @@
+#include "dialogue/survey_progress.h"
+
+#include <unistd.h>
+
+namespace zorvant {
+namespace {
+constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
+constexpr int kBarWidth = 30;  // characters of the bar
+constexpr long long kSecondsPerMinute = 60;
+}  // namespace
+
+SurveyProgress::SurveyProgress(long long total, std::FILE* to)
+    : total_(total), to_(to), shown_(isatty(fileno(to)) != 0),
+      start_(std::chrono::steady_clock::now()) {}
+
+void SurveyProgress::show(long long done) {
+  if (!shown_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_drawn_ < kRedrawInterval) return;
+  last_drawn_ = now;
+  draw(done);
+}
+
+void SurveyProgress::finish(long long done) {
+  if (!shown_) return;
+  draw(done);
+  std::fputc('\n', to_);
+  std::fflush(to_);
+}
+
+void SurveyProgress::draw(long long done) {
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  const double rate = seconds > 0.0 ? static_cast<double>(done) / seconds : 0.0;  // per second
+  const double fraction = total_ > 0 ? static_cast<double>(done) / static_cast<double>(total_) : 1.0;
+  char bar[kBarWidth + 1];
+  const int filled = static_cast<int>(fraction * kBarWidth);
+  for (int k = 0; k < kBarWidth; ++k) bar[k] = k < filled ? '#' : '.';
+  bar[kBarWidth] = '\0';
+  const long long left =
+      rate > 0.0 ? static_cast<long long>(static_cast<double>(total_ - done) / rate + 0.5) : 0;
+  std::fprintf(to_, "\r[%s] %lld/%lld asteroids, %.1f/s, %lld:%02lld left  ", bar, done, total_,
+               rate, left / kSecondsPerMinute, left % kSecondsPerMinute);
+  std::fflush(to_);
+}
+
+}  // namespace zorvant

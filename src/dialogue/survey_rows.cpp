@@ -1,0 +1,53 @@
+#include "dialogue/survey_rows.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "common/constants.h"
+#include "orbits/julian_day.h"
+#include "orbits/planets.h"
+
+namespace zorvant {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+const char* planet_name(int code) {
+  return code >= 1 && code <= kPlanetCount ? planet_row(code).name : "unknown";
+}
+
+}  // namespace
+
+std::string full_precision(double value) {
+  if (std::isnan(value)) return "nan";
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return error == std::errc() ? std::string(text, end) : "nan";
+}
+
+std::string csv_field(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string survey_row(const CatalogueRecord& record, const Approach& approach) {
+  const double jd = record.epoch + kDaysPerYear * approach.t_years;  // as the close-approach file
+  return csv_field(trimmed(record.desig)) + "," + csv_field(trimmed(record.astname)) + "," +
+         planet_name(approach.planet_code) + "," + full_precision(jd) + "," + calendar_text(jd) +
+         "," + full_precision(approach.distance_au) + "," +
+         full_precision(approach.distance_au / kAuPerKm) + "," +
+         full_precision(approach.distance_au / approach.planet_radius_au) + "," +
+         full_precision(approach.speed_km_s) + "," + full_precision(approach.energy) + "," +
+         (approach.collision ? "true" : "false");
+}
+
+}  // namespace zorvant

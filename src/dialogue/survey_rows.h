@@ -1,0 +1,30 @@
+#pragma once
+// The survey's CSV: a header row, then one row per logged approach, every number at full
+// precision (the shortest text that reads back as the same double).
+#include <string>
+#include <string_view>
+
+#include "dialogue/catalogue.h"
+#include "integration/approach.h"
+
+namespace zorvant {
+
+inline constexpr const char* kSurveyHeader =
+    "designation,name,planet,jd,date_tt,distance_au,distance_km,distance_radii,speed_km_s,"
+    "energy_au2_yr2,collision";
+
+// The row of an approach of the asteroid of record (its epoch is t = 0), without its line end:
+// the designation field and the name without their surrounding blanks, the planet's name, the
+// Julian Day and calendar moment (TT) of the closest approach, the pericentre distance in AU, km
+// and planet radii, the speed at pericentre in km/s and the planet-centred energy in AU^2/yr^2 (both
+// as found, without the close-approach file's caps), and true or false for a collision.
+std::string survey_row(const CatalogueRecord& record, const Approach& approach);
+
+// A CSV field: as it is, or in double quotes (doubled inside) when it holds a comma, a quote or a
+// line end.
+std::string csv_field(std::string_view text);
+
+// The shortest decimal text of value that reads back as the same double ("nan", "inf" as they are).
+std::string full_precision(double value);
+
+}  // namespace zorvant
