@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "common/console_output.h"
+#include "dialogue/catalogue.h"
 #include "dialogue/run_step.h"
 
 namespace {
@@ -23,18 +24,9 @@ constexpr double kLongSpan = 999.0;       // years
 constexpr double kOutputStep = 0.04;      // years
 constexpr int kRepeats = 3;               // runs per span; the fastest counts
 
+// 99942 Apophis from the bundled sample catalogue.
 Astelem apophis() {
-  Astelem a;
-  a.desig = "99942  ";
-  a.astname = "(99942) Apophis             ";
-  a.a = 0.9225169;
-  a.e = 0.1914724;
-  a.i = 3.33690;
-  a.node = 204.05444;
-  a.peri = 126.67983;
-  a.M = 236.64021;
-  a.epoch = 2458666.5;
-  return a;
+  return zorvant::catalogue_asteroid(ZORVANT2_SOURCE_DIR "/data/nea.dat", "99942").value_or(Astelem{});
 }
 
 struct Figures {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "dialogue/catalogue.h"
 #include "integration/run.h"
 
 namespace {
@@ -64,14 +65,8 @@ Figures survey(const fs::path& catalogue, const std::string& jobs) {
 
 // Steps per second of one run of 99942 Apophis as the dialogue makes it, without files.
 double dialogue_rate() {
-  Astelem apophis;
-  apophis.a = 0.9225169;
-  apophis.e = 0.1914724;
-  apophis.i = 3.33690;
-  apophis.node = 204.05444;
-  apophis.peri = 126.67983;
-  apophis.M = 236.64021;
-  apophis.epoch = 2458666.5;
+  const Astelem apophis =
+      zorvant::catalogue_asteroid(ZORVANT2_SOURCE_DIR "/data/nea.dat", "99942").value_or(Astelem{});
   zorvant::RunSpec spec;
   spec.asteroid = apophis;
   spec.span_years = kSpan;

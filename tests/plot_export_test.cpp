@@ -12,6 +12,7 @@
 #include "plotting/plots.h"
 #include "support/images.h"
 #include "support/run_binary.h"
+#include "support/window_driver.h"
 #include "support/sample_paths.h"
 
 namespace zorvant::testing {
@@ -200,45 +201,19 @@ TEST(PaperExports, PdfAndPostScriptHaveAWhitePageBlackLinesAndColouredBodies) {
     SCOPED_TRACE("zoom PDF");
     expect_paper_colours(read_ppm(here / "zoom.ppm"), false);
   }
-}
-
-// Centre (pixels) of the pixels of one colour.
-std::pair<double, double> colour_centre(const Image& image, bool (*wanted)(Rgb)) {
-  double sum_x = 0, sum_y = 0;
-  int count = 0;
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x)
-      if (wanted(image.at(x, y))) {
-        sum_x += x;
-        sum_y += y;
-        ++count;
-      }
-  return count > 0 ? std::pair{sum_x / count, sum_y / count} : std::pair{-1.0, -1.0};
-}
-
-TEST(PaperExports, ThePostScriptPageComesOutTheWayUpOfThePdf) {
-  if (run_command("command -v pdftoppm >/dev/null && command -v gs >/dev/null") != 0)
-    GTEST_SKIP() << "pdftoppm or ghostscript missing";
-  InFolder here;
-  const PlotData plot = sample_path();
-  const PlotWindow window = plotlim(plot.xymax);
-  export_orbplot(ExportFormat::pdf, "K02A29A", plot, window, kName);
-  export_orbplot(ExportFormat::ps, "K02A29A", plot, window, kName);
-  const std::string dpi = std::to_string(kRenderDpi);
-  ASSERT_EQ(run_command("cd " + shell_quoted(here / "") + " && pdftoppm -r " + dpi +
-                        " -singlefile K02A29A.pdf pdf && gs -q -dSAFER -dBATCH -dNOPAUSE"
-                        " -sDEVICE=ppmraw -r" + dpi + " -sOutputFile=ps.ppm K02A29A.ps"), 0);
-  const Image pdf = read_ppm(here / "pdf.ppm"), ps = read_ppm(here / "ps.ppm");
-  ASSERT_FALSE(pdf.empty());
-  ASSERT_FALSE(ps.empty());
-  EXPECT_GT(pdf.width, pdf.height);  // landscape
-  EXPECT_NEAR(ps.width, pdf.width, 2);
-  EXPECT_NEAR(ps.height, pdf.height, 2);
-  for (bool (*wanted)(Rgb) : {is_yellow, is_blue}) {
-    const auto [pdf_x, pdf_y] = colour_centre(pdf, wanted);
-    const auto [ps_x, ps_y] = colour_centre(ps, wanted);
-    EXPECT_NEAR(ps_x, pdf_x, 3.0);
-    EXPECT_NEAR(ps_y, pdf_y, 3.0);
+  {
+    SCOPED_TRACE("PostScript the way up of the PDF");
+    const Image pdf = read_ppm(here / "pdf.ppm"), ps = read_ppm(here / "ps.ppm");
+    ASSERT_FALSE(pdf.empty());
+    ASSERT_FALSE(ps.empty());
+    EXPECT_GT(pdf.width, pdf.height);  // landscape
+    EXPECT_NEAR(ps.width, pdf.width, 2);
+    EXPECT_NEAR(ps.height, pdf.height, 2);
+    for (bool (*wanted)(Rgb) : {is_yellow, is_blue}) {
+      const Centre in_pdf = centre_of(pdf, wanted), in_ps = centre_of(ps, wanted);
+      EXPECT_NEAR(in_ps.x, in_pdf.x, 3.0);
+      EXPECT_NEAR(in_ps.y, in_pdf.y, 3.0);
+    }
   }
 }
 

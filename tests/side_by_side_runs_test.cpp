@@ -5,7 +5,10 @@
 #include <string>
 #include <thread>
 
+#include <optional>
+
 #include "common/astelem.h"
+#include "dialogue/catalogue.h"
 #include "integration/run.h"
 #include "integration/run_files.h"
 #include "support/run_binary.h"
@@ -16,28 +19,16 @@ namespace {
 using testing::read_file;
 using testing::TempFolder;
 
-Astelem apophis() {
-  Astelem a;
-  a.desig = "99942  ";
-  a.a = 0.9225169;
-  a.e = 0.1914724;
-  a.i = 3.33690;
-  a.node = 204.05444;
-  a.peri = 126.67983;
-  a.M = 236.64021;
-  a.epoch = 2458666.5;
-  return a;
+// Asteroids of the bundled sample catalogue.
+Astelem sample(const std::string& desig) {
+  const std::optional<Astelem> asteroid = catalogue_asteroid(testing::sample_catalogue().string(), desig);
+  return asteroid ? *asteroid : Astelem{};
 }
 
+Astelem apophis() { return sample("99942"); }
+
 Astelem aa29() {
-  Astelem a;
-  a.desig = "K02A29A";
-  a.a = 0.9925136;
-  a.e = 0.0130049;
-  a.i = 10.74814;
-  a.node = 106.36602;
-  a.peri = 101.77468;
-  a.M = 132.20267;
+  Astelem a = sample("K02A29A");
   a.epoch = 2451545.0;  // another epoch than Apophis's: the planets are brought there apart
   return a;
 }
@@ -97,15 +88,7 @@ TEST(SideBySide, TwoRunsOnTwoThreadsWriteWhatTheyWriteAlone) {
 // A run whose planets come from a track, a whole one or one that ends before the run does, writes
 // what the run that moves its planets itself writes.
 TEST(SideBySide, ARunOnAPlanetTrackIsTheRunThatMovesItsPlanets) {
-  Astelem phaethon;  // (3200) Phaethon: two planets take it into encounters in one step
-  phaethon.desig = "03200  ";
-  phaethon.a = 1.2713460;
-  phaethon.e = 0.8898946;
-  phaethon.i = 22.26029;
-  phaethon.node = 265.21623;
-  phaethon.peri = 322.18571;
-  phaethon.M = 359.31608;
-  phaethon.epoch = 2458666.5;
+  const Astelem phaethon = sample("03200");  // two planets take it into encounters in one step
   struct Case {
     Astelem asteroid;
     double span;

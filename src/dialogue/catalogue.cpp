@@ -135,6 +135,17 @@ Astelem asteroid_of(const CatalogueRecord& record) {
   return asteroid;
 }
 
+std::optional<Astelem> catalogue_asteroid(const std::string& file_name, const std::string& desig) {
+  const std::string field = fit_to_width(desig, kDesigWidth);
+  std::optional<Astelem> found;
+  BlockReader reader(file_name);
+  reader.for_each_line([&](std::string_view line, long long) {
+    if (found || column_text(line, 1, kDesigWidth) != field) return;
+    if (const auto record = parse_catalogue_line(line)) found = asteroid_of(*record);
+  });
+  return found;
+}
+
 void echo_record(const CatalogueRecord& record) {
   say("ASTEROID:" + record.desig);
   say("    NAME:" + record.astname);

@@ -43,6 +43,10 @@ std::optional<CatalogueRecord> parse_catalogue_line(std::string_view line);
 // The asteroid record of a catalogue line: its designation field, name, elements and epoch.
 Astelem asteroid_of(const CatalogueRecord& record);
 
+// The asteroid of the first line of the named catalogue whose designation field (columns 1-7) is
+// desig, blank-padded; nullopt when there is none or the file cannot be read. Nothing is written.
+std::optional<Astelem> catalogue_asteroid(const std::string& file_name, const std::string& desig);
+
 // Writes the nine echo lines of a found record.
 void echo_record(const CatalogueRecord& record);
 
