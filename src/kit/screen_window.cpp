@@ -2,6 +2,8 @@
 
 #include <X11/Xutil.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -73,6 +75,12 @@ Display* open_display_tried_again(const std::string& name) {
 Display* connect_with_timeout(const std::string& name) {
   auto connection = std::make_shared<Connection>();
   std::thread([connection, name] {
+    // A server that closes a connection while it resets must not end the process with SIGPIPE
+    // (whatever the program does with the signal): here a failed write is a failed attempt.
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
     Display* display = open_display_tried_again(name);
     std::lock_guard lock(connection->mutex);
     if (connection->abandoned) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@ class ComingAndGoingClient {
     child_ = fork();
     if (child_ == 0) {
       setpgid(0, 0);
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the test, however it ends
       execl("/bin/sh", "sh", "-c", "while :; do xdpyinfo >/dev/null 2>&1; done", nullptr);
       _exit(127);
     }
