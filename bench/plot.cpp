@@ -1,6 +1,6 @@
 // Benchmark of the orbit plot on the screen: the static plot of 25,001 points, and the animation of
-// 25,001 and 12,501 points (a time ratio near 2 shows that the animation's cost grows linearly),
-// with the peak memory of each drawing. Needs an X display; run it as
+// 201, 2,001 and 25,001 points (paced at one picture per display refresh, at most about 20 s), with
+// the peak memory of each drawing. Needs an X display; run it as
 //   scripts/with-xvfb build/bench_plot
 // Each drawing runs in a child process; this process waits until the window asks for the right
 // click, notes the time, and clicks.
@@ -95,16 +95,14 @@ int main() {
     int points;
     char answer;
   };
-  const Case cases[] = {{"static plot", 25001, 'N'}, {"animation", 25001, 'Y'}, {"animation", 12501, 'Y'}};
-  double animation_seconds[2] = {0, 0};
-  int animation = 0;
+  const Case cases[] = {{"static plot", 25001, 'N'},
+                        {"animation", 201, 'Y'},
+                        {"animation", 2001, 'Y'},
+                        {"animation", 25001, 'Y'}};
   for (const Case& c : cases) {
     const Figures figures = measure(c.points, c.answer);
     std::printf("%-12s %6d points: %7.2f s until the window waits, peak memory %6.1f MB\n", c.what,
                 c.points, figures.seconds, figures.peak_megabytes);
-    if (c.answer == 'Y') animation_seconds[animation++] = figures.seconds;
   }
-  if (animation_seconds[1] > 0)
-    std::printf("animation time ratio 25,001 / 12,501 points: %.2f\n", animation_seconds[0] / animation_seconds[1]);
   return 0;
 }
