@@ -85,11 +85,16 @@ const std::string kZoomMenu =
 
 // What a drawing on the screen writes when no display is open (the replot and the zoom).
 std::string screen_plot_lines() { return " NO PLOT WINDOW: DISPLAY IS NOT SET\n"; }
+// The listing of a run without close approaches (the sample's runs of these tests have none).
+const std::string kNoApproaches =
+    " CLOSE APPROACHES WITHIN 2.1 HILL RADII (TIMES TT, LD: LUNAR DISTANCES)\n"
+    " NONE\n";
 // What a run and its first plot write between the animation answer and the main menu. The run's
-// announcement of its output step goes first, then what the plot writes when no display is open.
+// announcement of its output step goes first, then the listing of its close approaches, then what
+// the plot writes when no display is open.
 std::string run_and_plot_lines(const std::string& step_announced) {
   return " ...numerical integration going on with output   " + step_announced + " years\n" +
-         screen_plot_lines();
+         kNoApproaches + screen_plot_lines();
 }
 
 

@@ -2,6 +2,7 @@
 
 #include "common/console_output.h"
 #include "common/file_names.h"
+#include "dialogue/approach_listing.h"
 #include "dialogue/interruption.h"
 #include "dialogue/logged_approaches.h"
 #include "integration/run.h"
@@ -47,6 +48,7 @@ bool run_asteroid(const RunChoice& choice, std::optional<PlanetStates>& planets,
         .write();
     throw RunStopped{signal_number};
   }
+  write_approach_listing(approaches.found(), choice.asteroid.epoch);
   read_trajectory(xyz_name, plot);
   return true;
 }
