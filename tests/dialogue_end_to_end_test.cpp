@@ -353,8 +353,9 @@ TEST(Dialogue, MainMenuChoices) {
   // Replot, the three exports, the zoom and back, a new span, a new asteroid, quit.
   const BinaryRun run = sample.run(kToMainMenuInput +
                                    "0\n1\n2\n3\n4\n4\n5\n2\n0.1\n\n6\n00433\n1\n0.05\nn\n7\n");
-  EXPECT_EQ(run.out, to_main_menu_output() + screen_plot_lines() + kMainMenu + kMainMenu +
-                         kMainMenu + kMainMenu + screen_plot_lines() + kZoomMenu +
+  EXPECT_EQ(run.out, to_main_menu_output() + screen_plot_lines() + kMainMenu +
+                         " SAVED K02A29A.bmp\n" + kMainMenu + " SAVED K02A29A.pdf\n" + kMainMenu +
+                         " SAVED K02A29A.ps\n" + kMainMenu + screen_plot_lines() + kZoomMenu +
                          screen_plot_lines() + kMainMenu +
                          // choice 5: the span again, without the epoch lines
                          kSpanQuestion + kStepQuestion + kAnimationQuestion +
@@ -370,7 +371,8 @@ TEST(Dialogue, ZoomMenuChoices) {
   // Zoom, zoom again, the three exports, a new span from the zoom menu, then a quit from it.
   BinaryRun run = sample.run(kToMainMenuInput + "4\n0\n1\n2\n3\n5\n1\n0.05\nn\n4\n6\n");
   EXPECT_EQ(run.out, to_main_menu_output() + screen_plot_lines() + kZoomMenu +
-                         screen_plot_lines() + kZoomMenu + kZoomMenu + kZoomMenu + kZoomMenu +
+                         screen_plot_lines() + kZoomMenu + " SAVED K02A29A.bmp\n" + kZoomMenu +
+                         " SAVED K02A29A.pdf\n" + kZoomMenu + " SAVED K02A29A.ps\n" + kZoomMenu +
                          kSpanQuestion + kStepQuestion + kAnimationQuestion +
                          run_and_plot_lines("0.05") + kMainMenu + screen_plot_lines() + kZoomMenu +
                          kAsteroidQuestion);
@@ -378,6 +380,23 @@ TEST(Dialogue, ZoomMenuChoices) {
     run = sample.run(kToMainMenuInput + "4\n" + answer + "\n0\n");
     EXPECT_EQ(run.out, to_main_menu_output() + screen_plot_lines() + kZoomMenu) << answer;
   }
+}
+
+TEST(Dialogue, EverySaveNamesTheFileItWroteOrWhyItWroteNone) {
+  SampleFolder sample;
+  // Saves from both menus, twice in one format: the second goes to a numbered name.
+  BinaryRun run = sample.run(kToMainMenuInput + "1\n1\n2\n4\n1\n3\n7\n");
+  EXPECT_EQ(run.out, to_main_menu_output() + " SAVED K02A29A.bmp\n" + kMainMenu +
+                         " SAVED K02A29A_1.bmp\n" + kMainMenu + " SAVED K02A29A.pdf\n" + kMainMenu +
+                         screen_plot_lines() + kZoomMenu + " SAVED K02A29A_2.bmp\n" + kZoomMenu +
+                         " SAVED K02A29A.ps\n" + kZoomMenu);
+  for (const char* name : {"K02A29A.bmp", "K02A29A_1.bmp", "K02A29A_2.bmp", "K02A29A.pdf", "K02A29A.ps"})
+    EXPECT_GT(std::filesystem::file_size(sample.folder / name), 0u) << name;
+  // Every numbered name taken: the one line of the problem, and no SAVED.
+  for (int version = 3; version <= 9999; ++version)
+    write_file(sample.folder / ("K02A29A_" + std::to_string(version) + ".bmp"), "");
+  run = sample.run(kToMainMenuInput + "1\n7\n");
+  EXPECT_EQ(run.out, to_main_menu_output() + " CANNOT CREATE THE PLOT FILE K02A29A.bmp\n" + kMainMenu);
 }
 
 TEST(Dialogue, EndOfInputAtAnyPromptEndsTheProgram) {
