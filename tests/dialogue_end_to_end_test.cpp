@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 
+#include "common/version.h"
 #include "support/run_binary.h"
 
 namespace zorvant::testing {
@@ -16,7 +17,7 @@ namespace {
 const std::string kBanner =
     " ---------------------ZORVANT2-----------------------\n"
     "    https://zorvant2.example.org/nea-orbits/v2.html  \n"
-    "             (a yet primitive) version 2\n"
+    "             (a yet primitive) version " + std::string(kVersion) + "\n"
     "    ZORVANT2 developers, free software, worldwide  \n"
     "     NEA's orbits projected on the ecliptic plane\n"
     " ZORVANT uses the numerical integrator of ZORVANT2 \n"

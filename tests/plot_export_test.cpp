@@ -12,6 +12,7 @@
 #include "kit/page_geometry.h"
 #include "plotting/plots.h"
 #include "support/images.h"
+#include "support/plot_layout.h"
 #include "support/run_binary.h"
 #include "support/sample_paths.h"
 
@@ -174,27 +175,6 @@ TEST(BmpExport, TheTitleIsCentredWithoutItsTrailingBlanksAndABlankNameDrawsNone)
   }
 }
 
-// Whether every pixel within radius pixels of (x, y) is green: a disc, which no line fills.
-bool green_disc_at(const Image& image, int x, int y, int radius) {
-  for (int dy = -radius; dy <= radius; ++dy)
-    for (int dx = -radius; dx <= radius; ++dx)
-      if (dx * dx + dy * dy <= radius * radius && !is_green(image.at(x + dx, y + dy))) return false;
-  return true;
-}
-
-// White pixels in the band of title line 3, above the name (page points 41 to 67 from the top).
-int span_line_pixels(const Image& image) {
-  constexpr double kSpanLineTop = 41.0, kSpanLineBottom = 67.0;  // points
-  const kit::PageGeometry page = kit::fit_page(image.width, image.height);
-  int count = 0;
-  for (int y = static_cast<int>(page.offset_y + kSpanLineTop * page.scale);
-       y < static_cast<int>(page.offset_y + kSpanLineBottom * page.scale); ++y)
-    for (int x = static_cast<int>(page.offset_x + kAxisLeft * page.scale);
-         x < static_cast<int>(page.offset_x + (kAxisLeft + kAxisLength) * page.scale); ++x)
-      count += is_white(image.at(x, y)) ? 1 : 0;
-  return count;
-}
-
 TEST(BmpExport, TheSpanStandsAboveTheNameAndADiscMarksTheFirstPoint) {
   constexpr int kDiscRadius = 3;  // pixels surely inside the disc of 16 points (4.3 pixels)
   const std::string span = "2019-07-02 TO 2039-07-02, OUTPUT STEP 0.05 YEARS";
@@ -213,7 +193,7 @@ TEST(BmpExport, TheSpanStandsAboveTheNameAndADiscMarksTheFirstPoint) {
       else export_orbplot(ExportFormat::bmp, "K02A29A", plot, window, kName);
       const Image image = read_bmp(here / "K02A29A.bmp");
       ASSERT_EQ(image.width, kBmpWidth);
-      EXPECT_EQ(span_line_pixels(image) > 0, !title.empty()) << "'" << title << "'";
+      EXPECT_EQ(span_line_white_pixels(image) > 0, !title.empty()) << "'" << title << "'";
       EXPECT_TRUE(green_disc_at(image, map.px(plot.x[0]), map.py(plot.y[0]), kDiscRadius));
       EXPECT_FALSE(green_disc_at(image, map.px(plot.x[1]), map.py(plot.y[1]), kDiscRadius));
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/version.h"
 #include "kit/kit.h"
 
 namespace zorvant {
@@ -33,7 +34,7 @@ void set_up_plot_page(int name_height, int ticks_between_labels, const std::stri
   kit::errmod("ALL", "OFF");
   kit::pagera();
   kit::pagfll(0);
-  kit::paghdr("ZORVANT (", ")", 1, 1);
+  kit::paghdr(std::string("ZORVANT2 ") + kVersion + " (", ")", 1, 1);
   kit::axspos(kAxisLeft, kAxisBottom);
   kit::axslen(kAxisLength, kAxisLength);
   kit::height(kLabelHeight);
