@@ -305,14 +305,30 @@ TEST(Dialogue, ElementsThatCannotBeRunAreRefused) {
                          kEpochLinesK1972 + kSpanQuestion);
 }
 
+// The hand entry's prompts, each naming its unit, and its refusals, each saying why and what is
+// allowed.
+const std::string kAPrompt = " a (AU)?\n";
+const std::string kEPrompt = " e?\n";
+const std::string kAnglePrompts =
+    " i (degrees)?\n long node (degrees)?\n arg perh (degrees)?\n mean anomaly (degrees)?\n";
+const std::string kEpochPrompt = " epoch (JD)?\n";
+const std::string kNamePrompt = " NAME?\n";
+const std::string kERefused =
+    " SORRY, I DON'T LIKE THAT e: IT MUST BE FROM 0 TO BELOW 1 (AN ELLIPSE)\n";
+const std::string kEpochRefused =
+    " SORRY, I DON'T LIKE THAT EPOCH: IT MUST BE FROM JD 2400000 TO JD 2480000,\n"
+    " THAT IS FROM 1858-11-16 12:00 TO 2077-11-27 12:00 TT\n";
+const std::string kARefused = " SORRY, I DON'T LIKE THAT a: IT MUST BE ABOVE 0 AU\n";
+
 TEST(Dialogue, HandEntryWithItsRefusals) {
   SampleFolder sample;
   const BinaryRun run = sample.run(
       "1\n1.2\n1\n-0.1\n0\n5\n80\n90\nabc\n100\n2399999.5\n2480000.5\n2400000\n'my rock' x\n");
-  EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + " a?\n e?\n e?\n e?\n i?\n long node?\n"
-                         " arg perh?\n mean anomaly?\n" + kNumberWanted + " mean anomaly?\n"
-                         " epoch?\n SORRY, I DON'T LIKE THAT EPOCH\n epoch?\n"
-                         " SORRY, I DON'T LIKE THAT EPOCH\n epoch?\n NAME?\n"
+  EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + kAPrompt + kEPrompt + kERefused + kEPrompt +
+                         kERefused + kEPrompt + " i (degrees)?\n long node (degrees)?\n"
+                         " arg perh (degrees)?\n mean anomaly (degrees)?\n" + kNumberWanted +
+                         " mean anomaly (degrees)?\n" + kEpochPrompt + kEpochRefused + kEpochPrompt +
+                         kEpochRefused + kEpochPrompt + kNamePrompt +
                          " T=0 CORRESPONDS TO JD=  2400000.\n"
                          " TIME IS IN JULIAN YEARS (365.25 DAYS)\n" + kSpanQuestion);
 }
@@ -321,11 +337,11 @@ TEST(Dialogue, HandEntryAcceptsTheLatestEpochAndRefusesANegativeAxis) {
   SampleFolder sample;
   BinaryRun run = sample.run("1\n1\n0.99\n0\n0\n0\n0\n2480000\nrock\n");
   EXPECT_NE(run.out.find(" T=0 CORRESPONDS TO JD=  2480000.\n"), std::string::npos) << run.out;
-  // An axis of 0 is no orbit either (it used to run to NaN).
+  // An axis of 0 is no orbit either (it used to run to NaN). The reason, then the question again.
   for (const char* axis : {"-1", "0", "-0"}) {
     run = sample.run(std::string("1\n") + axis + "\n0\n0\n0\n0\n0\n2451545\nrock\n");
-    EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + " a?\n e?\n i?\n long node?\n arg perh?\n"
-                           " mean anomaly?\n epoch?\n NAME?\n" + kNotFound + kAsteroidQuestion)
+    EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + kAPrompt + kEPrompt + kAnglePrompts +
+                           kEpochPrompt + kNamePrompt + kARefused + kNotFound + kAsteroidQuestion)
         << axis;
   }
 }
