@@ -20,7 +20,6 @@ constexpr int kMinorTick = 8;             // points
 constexpr int kTitleLine = 4;             // the lowest of the title lines: the asteroid's name
 constexpr int kSpanTitleLine = 3;         // the title line above the name
 constexpr int kFirstPointMarkHeight = 16; // points: the disc at the path's first point
-constexpr int kPathSymbolHeight = 1;      // points: the symbol height the path is drawn with
 
 }  // namespace
 
@@ -54,7 +53,6 @@ void mark_first_point(const PlotData& plot) {
   kit::lintyp(0);
   kit::hsymbl(kFirstPointMarkHeight);
   kit::rlsymb(kit::kFilledCircle, plot.x[0], plot.y[0]);
-  kit::hsymbl(kPathSymbolHeight);
 }
 
 PlotOutcome finish_plot() {

@@ -18,7 +18,8 @@ void set_up_plot_page(int name_height, int ticks_between_labels, const std::stri
 // Within an axis system: a small disc in the path's colour at the path's first point, so that the
 // direction of time can be read (a disc, since the loops of a path look like open circles);
 // nothing for a path without a finite first point. Drawn before the path, so that an animation,
-// which has the same disc in every picture, ends on the picture of the static plot.
+// which has the same disc in every picture, ends on the picture of the static plot. Leaves the
+// colour green, the line style solid and the symbol height that of the disc.
 void mark_first_point(const PlotData& plot);
 
 // metafl("CONS") and winsiz(800, 600).
