@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 
+#include "common/version.h"
 #include "support/run_binary.h"
 
 namespace zorvant::testing {
@@ -16,7 +17,7 @@ namespace {
 const std::string kBanner =
     " ---------------------ZORVANT2-----------------------\n"
     "    https://zorvant2.example.org/nea-orbits/v2.html  \n"
-    "             (a yet primitive) version 2\n"
+    "             (a yet primitive) version " + std::string(kVersion) + "\n"
     "    ZORVANT2 developers, free software, worldwide  \n"
     "     NEA's orbits projected on the ecliptic plane\n"
     " ZORVANT uses the numerical integrator of ZORVANT2 \n"
@@ -85,11 +86,16 @@ const std::string kZoomMenu =
 
 // What a drawing on the screen writes when no display is open (the replot and the zoom).
 std::string screen_plot_lines() { return " NO PLOT WINDOW: DISPLAY IS NOT SET\n"; }
+// The listing of a run without close approaches (the sample's runs of these tests have none).
+const std::string kNoApproaches =
+    " CLOSE APPROACHES WITHIN 2.1 HILL RADII (TIMES TT, LD: LUNAR DISTANCES)\n"
+    " NONE\n";
 // What a run and its first plot write between the animation answer and the main menu. The run's
-// announcement of its output step goes first, then what the plot writes when no display is open.
+// announcement of its output step goes first, then the listing of its close approaches, then what
+// the plot writes when no display is open.
 std::string run_and_plot_lines(const std::string& step_announced) {
   return " ...numerical integration going on with output   " + step_announced + " years\n" +
-         screen_plot_lines();
+         kNoApproaches + screen_plot_lines();
 }
 
 
@@ -299,14 +305,30 @@ TEST(Dialogue, ElementsThatCannotBeRunAreRefused) {
                          kEpochLinesK1972 + kSpanQuestion);
 }
 
+// The hand entry's prompts, each naming its unit, and its refusals, each saying why and what is
+// allowed.
+const std::string kAPrompt = " a (AU)?\n";
+const std::string kEPrompt = " e?\n";
+const std::string kAnglePrompts =
+    " i (degrees)?\n long node (degrees)?\n arg perh (degrees)?\n mean anomaly (degrees)?\n";
+const std::string kEpochPrompt = " epoch (JD)?\n";
+const std::string kNamePrompt = " NAME?\n";
+const std::string kERefused =
+    " SORRY, I DON'T LIKE THAT e: IT MUST BE FROM 0 TO BELOW 1 (AN ELLIPSE)\n";
+const std::string kEpochRefused =
+    " SORRY, I DON'T LIKE THAT EPOCH: IT MUST BE FROM JD 2400000 TO JD 2480000,\n"
+    " THAT IS FROM 1858-11-16 12:00 TO 2077-11-27 12:00 TT\n";
+const std::string kARefused = " SORRY, I DON'T LIKE THAT a: IT MUST BE ABOVE 0 AU\n";
+
 TEST(Dialogue, HandEntryWithItsRefusals) {
   SampleFolder sample;
   const BinaryRun run = sample.run(
       "1\n1.2\n1\n-0.1\n0\n5\n80\n90\nabc\n100\n2399999.5\n2480000.5\n2400000\n'my rock' x\n");
-  EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + " a?\n e?\n e?\n e?\n i?\n long node?\n"
-                         " arg perh?\n mean anomaly?\n" + kNumberWanted + " mean anomaly?\n"
-                         " epoch?\n SORRY, I DON'T LIKE THAT EPOCH\n epoch?\n"
-                         " SORRY, I DON'T LIKE THAT EPOCH\n epoch?\n NAME?\n"
+  EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + kAPrompt + kEPrompt + kERefused + kEPrompt +
+                         kERefused + kEPrompt + " i (degrees)?\n long node (degrees)?\n"
+                         " arg perh (degrees)?\n mean anomaly (degrees)?\n" + kNumberWanted +
+                         " mean anomaly (degrees)?\n" + kEpochPrompt + kEpochRefused + kEpochPrompt +
+                         kEpochRefused + kEpochPrompt + kNamePrompt +
                          " T=0 CORRESPONDS TO JD=  2400000.\n"
                          " TIME IS IN JULIAN YEARS (365.25 DAYS)\n" + kSpanQuestion);
 }
@@ -315,11 +337,11 @@ TEST(Dialogue, HandEntryAcceptsTheLatestEpochAndRefusesANegativeAxis) {
   SampleFolder sample;
   BinaryRun run = sample.run("1\n1\n0.99\n0\n0\n0\n0\n2480000\nrock\n");
   EXPECT_NE(run.out.find(" T=0 CORRESPONDS TO JD=  2480000.\n"), std::string::npos) << run.out;
-  // An axis of 0 is no orbit either (it used to run to NaN).
+  // An axis of 0 is no orbit either (it used to run to NaN). The reason, then the question again.
   for (const char* axis : {"-1", "0", "-0"}) {
     run = sample.run(std::string("1\n") + axis + "\n0\n0\n0\n0\n0\n2451545\nrock\n");
-    EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + " a?\n e?\n i?\n long node?\n arg perh?\n"
-                           " mean anomaly?\n epoch?\n NAME?\n" + kNotFound + kAsteroidQuestion)
+    EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + kAPrompt + kEPrompt + kAnglePrompts +
+                           kEpochPrompt + kNamePrompt + kARefused + kNotFound + kAsteroidQuestion)
         << axis;
   }
 }
@@ -348,8 +370,9 @@ TEST(Dialogue, MainMenuChoices) {
   // Replot, the three exports, the zoom and back, a new span, a new asteroid, quit.
   const BinaryRun run = sample.run(kToMainMenuInput +
                                    "0\n1\n2\n3\n4\n4\n5\n2\n0.1\n\n6\n00433\n1\n0.05\nn\n7\n");
-  EXPECT_EQ(run.out, to_main_menu_output() + screen_plot_lines() + kMainMenu + kMainMenu +
-                         kMainMenu + kMainMenu + screen_plot_lines() + kZoomMenu +
+  EXPECT_EQ(run.out, to_main_menu_output() + screen_plot_lines() + kMainMenu +
+                         " SAVED K02A29A.bmp\n" + kMainMenu + " SAVED K02A29A.pdf\n" + kMainMenu +
+                         " SAVED K02A29A.ps\n" + kMainMenu + screen_plot_lines() + kZoomMenu +
                          screen_plot_lines() + kMainMenu +
                          // choice 5: the span again, without the epoch lines
                          kSpanQuestion + kStepQuestion + kAnimationQuestion +
@@ -365,7 +388,8 @@ TEST(Dialogue, ZoomMenuChoices) {
   // Zoom, zoom again, the three exports, a new span from the zoom menu, then a quit from it.
   BinaryRun run = sample.run(kToMainMenuInput + "4\n0\n1\n2\n3\n5\n1\n0.05\nn\n4\n6\n");
   EXPECT_EQ(run.out, to_main_menu_output() + screen_plot_lines() + kZoomMenu +
-                         screen_plot_lines() + kZoomMenu + kZoomMenu + kZoomMenu + kZoomMenu +
+                         screen_plot_lines() + kZoomMenu + " SAVED K02A29A.bmp\n" + kZoomMenu +
+                         " SAVED K02A29A.pdf\n" + kZoomMenu + " SAVED K02A29A.ps\n" + kZoomMenu +
                          kSpanQuestion + kStepQuestion + kAnimationQuestion +
                          run_and_plot_lines("0.05") + kMainMenu + screen_plot_lines() + kZoomMenu +
                          kAsteroidQuestion);
@@ -373,6 +397,23 @@ TEST(Dialogue, ZoomMenuChoices) {
     run = sample.run(kToMainMenuInput + "4\n" + answer + "\n0\n");
     EXPECT_EQ(run.out, to_main_menu_output() + screen_plot_lines() + kZoomMenu) << answer;
   }
+}
+
+TEST(Dialogue, EverySaveNamesTheFileItWroteOrWhyItWroteNone) {
+  SampleFolder sample;
+  // Saves from both menus, twice in one format: the second goes to a numbered name.
+  BinaryRun run = sample.run(kToMainMenuInput + "1\n1\n2\n4\n1\n3\n7\n");
+  EXPECT_EQ(run.out, to_main_menu_output() + " SAVED K02A29A.bmp\n" + kMainMenu +
+                         " SAVED K02A29A_1.bmp\n" + kMainMenu + " SAVED K02A29A.pdf\n" + kMainMenu +
+                         screen_plot_lines() + kZoomMenu + " SAVED K02A29A_2.bmp\n" + kZoomMenu +
+                         " SAVED K02A29A.ps\n" + kZoomMenu);
+  for (const char* name : {"K02A29A.bmp", "K02A29A_1.bmp", "K02A29A_2.bmp", "K02A29A.pdf", "K02A29A.ps"})
+    EXPECT_GT(std::filesystem::file_size(sample.folder / name), 0u) << name;
+  // Every numbered name taken: the one line of the problem, and no SAVED.
+  for (int version = 3; version <= 9999; ++version)
+    write_file(sample.folder / ("K02A29A_" + std::to_string(version) + ".bmp"), "");
+  run = sample.run(kToMainMenuInput + "1\n7\n");
+  EXPECT_EQ(run.out, to_main_menu_output() + " CANNOT CREATE THE PLOT FILE K02A29A.bmp\n" + kMainMenu);
 }
 
 TEST(Dialogue, EndOfInputAtAnyPromptEndsTheProgram) {

@@ -2,6 +2,7 @@
 // pdftoppm and PostScript through ghostscript.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "kit/page_geometry.h"
 #include "plotting/plots.h"
 #include "support/images.h"
+#include "support/plot_layout.h"
 #include "support/run_binary.h"
 #include "support/window_driver.h"
 #include "support/sample_paths.h"
@@ -89,13 +91,24 @@ TEST(BmpExport, TheBlackPageOfTheScreenWithFrameSunEarthAndPathAt1600By1200) {
 }
 
 TEST(BmpExport, OnePointDrawsFrameAndBodiesButNoPath) {
+  constexpr int kBeyondTheDisc = 6;  // pixels from the point: outside its disc of 16 points
   InFolder here;
   PlotData plot = sample_path();
   plot.npts = 1;
-  export_orbplot(ExportFormat::bmp, "K02A29A", plot, plotlim(plot.xymax), kName);
+  const PlotWindow window = plotlim(plot.xymax);
+  export_orbplot(ExportFormat::bmp, "K02A29A", plot, window, kName);
   const Image image = read_bmp(here / "K02A29A.bmp");
   ASSERT_FALSE(image.empty());
-  EXPECT_EQ(count_pixels(image, is_green), 0);
+  // Only the disc at the first point is green.
+  const PixelMap map{kit::fit_page(kBmpWidth, kBmpHeight), window.x_min, window.x_max, window.y_min, window.y_max};
+  const int x0 = map.px(plot.x[0]), y0 = map.py(plot.y[0]);
+  EXPECT_GT(count_pixels(image, is_green), 0);
+  int green_elsewhere = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (std::abs(x - x0) > kBeyondTheDisc || std::abs(y - y0) > kBeyondTheDisc)
+        green_elsewhere += is_green(image.at(x, y)) ? 1 : 0;
+  EXPECT_EQ(green_elsewhere, 0);
   EXPECT_GT(count_pixels(image, is_yellow), 0);
   EXPECT_GT(count_pixels(image, is_blue), 0);
 }
@@ -159,6 +172,31 @@ TEST(BmpExport, TheTitleIsCentredWithoutItsTrailingBlanksAndABlankNameDrawsNone)
     EXPECT_EQ(count > 0, c.drawn);
     if (count > 0) {
       EXPECT_NEAR(sum_x / count, page.offset_x + kFrameCentre * page.scale, 10.0);
+    }
+  }
+}
+
+TEST(BmpExport, TheSpanStandsAboveTheNameAndADiscMarksTheFirstPoint) {
+  constexpr int kDiscRadius = 3;  // pixels surely inside the disc of 16 points (4.3 pixels)
+  const std::string span = "2019-07-02 TO 2039-07-02, OUTPUT STEP 0.05 YEARS";
+  for (const bool zoom : {false, true}) {
+    SCOPED_TRACE(zoom ? "zoom" : "orbit");
+    // A path starting at (-1.8, 0.5), or inside the zoom's window at (-0.1, 0.05), to the right.
+    PlotData plot = zoom ? straight_path(-0.1f, 0.05f, 0.3f, 0.05f) : sample_path();
+    const PlotWindow window = plotlim(plot.xymax);
+    const PixelMap map = zoom ? PixelMap{kit::fit_page(kBmpWidth, kBmpHeight), -0.15, 0.15, -0.15, 0.15}
+                              : PixelMap{kit::fit_page(kBmpWidth, kBmpHeight), window.x_min,
+                                         window.x_max, window.y_min, window.y_max};
+    for (const std::string& title : {std::string(), span}) {
+      InFolder here;
+      plot.span_title = title;
+      if (zoom) export_zoomplot(ExportFormat::bmp, "K02A29A", plot, kName);
+      else export_orbplot(ExportFormat::bmp, "K02A29A", plot, window, kName);
+      const Image image = read_bmp(here / "K02A29A.bmp");
+      ASSERT_EQ(image.width, kBmpWidth);
+      EXPECT_EQ(span_line_white_pixels(image) > 0, !title.empty()) << "'" << title << "'";
+      EXPECT_TRUE(green_disc_at(image, map.px(plot.x[0]), map.py(plot.y[0]), kDiscRadius));
+      EXPECT_FALSE(green_disc_at(image, map.px(plot.x[1]), map.py(plot.y[1]), kDiscRadius));
     }
   }
 }

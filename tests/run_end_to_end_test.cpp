@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "orbits/planets.h"
 #include "support/run_binary.h"
 
 namespace zorvant::testing {
@@ -18,6 +19,10 @@ constexpr std::size_t kCloRecordWidth = 51;  // columns of a close-approach reco
 const std::string kXyzHeader = " JD , X , Y , Z , DELTA\n";
 const std::string kCloHeader = "   JDclose      Dmin/Rplan   Vp(K/s)    energy  Planet\n";
 const std::string kSpanQuestion = " TIME SPAN TO PLOT (-1000 < T < 1000)?\n";
+
+const std::string kListingTitle =
+    " CLOSE APPROACHES WITHIN 2.1 HILL RADII (TIMES TT, LD: LUNAR DISTANCES)\n";
+const std::string kNoApproaches = kListingTitle + " NONE\n";
 
 std::string announcement(const std::string& step) {
   return " ...numerical integration going on with output   " + step + " years\n";
@@ -49,7 +54,8 @@ TEST(Run, RoadOfOneRequest) {
   const BinaryRun run = sample.run("k02a29a\n20\n0.05\nn\n7\n");
   EXPECT_NE(run.out.find(kSpanQuestion + " OUTPUT TIMESTEP (TRY FROM 0.01 TO 0.1 YRS ...) ?\n"
                          " ANIMATED PLOT (Y OR N, ANIMATION COULD TAKE SEVERAL MINUTES...) ?\n" +
-                         announcement("0.05") + " NO PLOT WINDOW: DISPLAY IS NOT SET\n"
+                         announcement("0.05") + kNoApproaches +
+                         " NO PLOT WINDOW: DISPLAY IS NOT SET\n"
                          " CHOOSE AN OPTION\n"),
             std::string::npos)
       << run.out;
@@ -68,6 +74,102 @@ TEST(Run, RoadOfOneRequest) {
   EXPECT_EQ(kCloHeader.size(), 55u);
   std::istringstream lines(clo.substr(kCloHeader.size()));
   for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.size(), kCloRecordWidth) << line;
+}
+
+// The console's listing after a run: its lines from the title on, up to the next line that is
+// not part of it.
+std::vector<std::string> listing_of(const std::string& out) {
+  std::vector<std::string> lines;
+  const auto at = out.find(kListingTitle);
+  if (at == std::string::npos) return lines;
+  std::istringstream in(out.substr(at + kListingTitle.size()));
+  for (std::string line; std::getline(in, line) && line.rfind(" NO PLOT WINDOW", 0) != 0;)
+    lines.push_back(line);
+  return lines;
+}
+
+// One line of the listing, read back.
+struct Listed {
+  std::string date, time, planet;
+  double jd = 0, km = 0, radii = 0, lunar = -1, speed = 0;
+  bool collision = false;
+};
+Listed listed(const std::string& line) {
+  Listed r;
+  std::istringstream in(line);
+  in >> r.date >> r.time >> r.jd >> r.planet >> r.km >> r.radii;
+  if (r.planet == "Earth") in >> r.lunar;
+  in >> r.speed;
+  r.collision = line.ends_with(" COLLISION");
+  return r;
+}
+
+// One record of a close-approach file, read back.
+struct Logged {
+  double jd = 0, radii = 0, speed = 0, energy = 0;
+  int code = 0;
+};
+std::vector<Logged> logged_of(const std::string& clo) {
+  std::vector<Logged> records;
+  std::istringstream in(clo);
+  for (std::string line; std::getline(in, line);) {
+    if (line.size() != kCloRecordWidth) continue;
+    Logged r;
+    std::istringstream(line) >> r.jd >> r.radii >> r.speed >> r.energy >> r.code;
+    records.push_back(r);
+  }
+  return records;
+}
+
+constexpr double kLunarDistanceKm = 384400.0;
+
+TEST(Run, TheConsoleListsTheCloseApproachesOfTheRunAsTheLogHasThem) {
+  // (99942) Apophis passes the Earth on 2029 April 13, within 6.5 Earth radii.
+  SampleFolder sample;
+  const BinaryRun run = sample.run("apophis\n10\n0.05\nn\n7\n");
+  EXPECT_NE(run.out.find(announcement("0.05") + kListingTitle), std::string::npos) << run.out;
+  const std::vector<std::string> lines = listing_of(run.out);
+  ASSERT_EQ(lines.size(), 2u) << run.out;
+  EXPECT_EQ(lines[0], " DATE       TIME  JD           PLANET  DIST (KM)    RADII    LD   KM/S");
+  const Listed r = listed(lines[1]);
+  const std::vector<Logged> log = logged_of(sample.file("99942  .clo"));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(r.date, "2029-04-13");
+  EXPECT_EQ(r.planet, "Earth");
+  EXPECT_EQ(log[0].code, 3);
+  EXPECT_NEAR(r.jd, log[0].jd, 0.005);
+  EXPECT_NEAR(r.radii, log[0].radii, 0.05);
+  const double earth_radius_km = planet_row(3).radius_km;
+  EXPECT_NEAR(r.km, r.radii * earth_radius_km, 0.005 * earth_radius_km);  // radii to 2 decimals
+  EXPECT_NEAR(r.lunar, r.km / kLunarDistanceKm, 0.005);
+  EXPECT_NEAR(r.speed, log[0].speed, 0.005);
+  EXPECT_FALSE(r.collision);
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+}
+
+TEST(Run, ACollisionIsMarkedInTheListingWithItsSpeedUncapped) {
+  // The Earth's own elements at the planet table's epoch, 0.01 degrees ahead in mean anomaly
+  // (about 40,000 km): the body falls onto the Earth within hours.
+  SampleFolder sample;
+  const BinaryRun run = sample.run(
+      "1\n0.99998836\n0.016736826\n0.0001213\n27.6464539\n75.3942093\n215.0134486\n2451400.5\n"
+      "impactor\n1\n0.05\nn\n7\n");
+  const std::string collision = " IMMINENT COLLISION WITH PLANET  3\n PLEASE, EVACUATE THE PLANET\n";
+  // The collision lines come during the run, the listing after it.
+  EXPECT_NE(run.out.find(announcement("0.05") + collision + kListingTitle), std::string::npos)
+      << run.out;
+  const std::vector<std::string> lines = listing_of(run.out);
+  ASSERT_EQ(lines.size(), 2u) << run.out;
+  const Listed r = listed(lines[1]);
+  const std::vector<Logged> log = logged_of(sample.file("impacto.clo"));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(r.collision) << lines[1];
+  EXPECT_EQ(r.date, "1999-08-10");
+  EXPECT_LT(r.radii, 1.0);
+  EXPECT_NEAR(r.jd, log[0].jd, 0.005);
+  // The file caps the speed at 99.99 km/s; the listing shows the run's own value.
+  if (log[0].speed < 99.99) EXPECT_NEAR(r.speed, log[0].speed, 0.005);
+  else EXPECT_GE(r.speed, 99.99);
 }
 
 TEST(Run, SpanZeroWritesTheStartOnly) {

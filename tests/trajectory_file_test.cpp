@@ -131,6 +131,8 @@ TEST_F(TrajectoryFileTest, ReadBackAcrossLineEndsUntilTheEnd) {
   EXPECT_EQ(plot.x[2], -3.5f);
   EXPECT_EQ(plot.y[2], 1.0f);
   EXPECT_EQ(plot.xymax, 2.5f);  // the point beyond range gives the window no extent
+  EXPECT_EQ(plot.first_jd, 2451545.5);
+  EXPECT_EQ(plot.last_jd, 2451545.75);  // of the last whole record
 }
 
 TEST_F(TrajectoryFileTest, ReadBackExtents) {
@@ -142,6 +144,8 @@ TEST_F(TrajectoryFileTest, ReadBackExtents) {
   ASSERT_TRUE(read_trajectory(name, plot));
   EXPECT_EQ(plot.npts, 2);
   EXPECT_EQ(plot.xymax, 0.0f);
+  EXPECT_EQ(plot.first_jd, 2451545.5);
+  EXPECT_EQ(plot.last_jd, 2451546.5);
 
   write_file(name, std::string(kTrajectoryHeader) + "\n" +
                        trajectory_record(2451545.5, -3.5, 2.0, 0.0, 1.0) + "\n" +
@@ -153,6 +157,8 @@ TEST_F(TrajectoryFileTest, ReadBackExtents) {
   ASSERT_TRUE(read_trajectory(name, plot));
   EXPECT_EQ(plot.npts, 0);
   EXPECT_EQ(plot.xymax, -999.0f);
+  EXPECT_TRUE(std::isnan(plot.first_jd));
+  EXPECT_TRUE(std::isnan(plot.last_jd));
 }
 
 TEST_F(TrajectoryFileTest, ReadBackStopsAtTheCapacityAndAtText) {

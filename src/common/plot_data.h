@@ -1,5 +1,7 @@
 #pragma once
 // The plot data the trajectory read-back fills and every drawing reads.
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace zorvant {
@@ -11,6 +13,11 @@ struct PlotData {
                                // (units of the Earth's distance from the Sun); npts entries each
   int npts = 0;                // number of records read
   float xymax = -999.0f;       // largest abs(X + 1) and abs(Y) over the records read
+  // Julian Days of the first and of the last record read; not a number when none was read.
+  double first_jd = std::numeric_limits<double>::quiet_NaN();
+  double last_jd = std::numeric_limits<double>::quiet_NaN();
+  // The title line above the asteroid's name: what span and step the points show ("" for none).
+  std::string span_title;
 };
 
 }  // namespace zorvant

@@ -3,6 +3,7 @@
 #include "dialogue/catalogue.h"
 #include "dialogue/console_input.h"
 #include "common/console_output.h"
+#include "orbits/julian_day.h"
 
 namespace zorvant {
 namespace {
@@ -13,21 +14,36 @@ double ask(const char* prompt) {
   return ask_number([prompt] { say(prompt); });
 }
 
+// The refusal of an epoch outside kEarliestEpoch..kLatestEpoch: the range as Julian Days and as
+// calendar moments (TT).
+void refuse_epoch() {
+  ConsoleLine()
+      .text("SORRY, I DON'T LIKE THAT EPOCH: IT MUST BE FROM JD")
+      .whole(static_cast<long long>(kEarliestEpoch))
+      .text(" TO JD")
+      .whole(static_cast<long long>(kLatestEpoch))
+      .text(",")
+      .write();
+  say("THAT IS FROM " + calendar_text(kEarliestEpoch) + " TO " + calendar_text(kLatestEpoch) + " TT");
+}
+
 }  // namespace
 
 void enter_elements_by_hand(Astelem& asteroid) {
-  asteroid.a = ask("a?");
-  do {
-    asteroid.e = ask("e?");
-  } while (!(asteroid.e >= 0.0 && asteroid.e < 1.0));
-  asteroid.i = ask("i?");
-  asteroid.node = ask("long node?");
-  asteroid.peri = ask("arg perh?");
-  asteroid.M = ask("mean anomaly?");
+  asteroid.a = ask("a (AU)?");
   for (;;) {
-    asteroid.epoch = ask("epoch?");
+    asteroid.e = ask("e?");
+    if (asteroid.e >= 0.0 && asteroid.e < 1.0) break;
+    say("SORRY, I DON'T LIKE THAT e: IT MUST BE FROM 0 TO BELOW 1 (AN ELLIPSE)");
+  }
+  asteroid.i = ask("i (degrees)?");
+  asteroid.node = ask("long node (degrees)?");
+  asteroid.peri = ask("arg perh (degrees)?");
+  asteroid.M = ask("mean anomaly (degrees)?");
+  for (;;) {
+    asteroid.epoch = ask("epoch (JD)?");
     if (asteroid.epoch >= kEarliestEpoch && asteroid.epoch <= kLatestEpoch) break;
-    say("SORRY, I DON'T LIKE THAT EPOCH");
+    refuse_epoch();
   }
   say("NAME?");
   asteroid.astname = read_name(kNameWidth);
@@ -42,8 +58,9 @@ void ask_asteroid(Astelem& asteroid) {
     const std::string answer = read_console_line();
     if (fit_to_width(answer, kDesigWidth) == kHandEntryAnswer) {
       enter_elements_by_hand(asteroid);
-      // A semi-major axis of 0 or below is no orbit: the same as a search that found nothing.
+      // A semi-major axis of 0 or below is no orbit: said, then as a search that found nothing.
       if (asteroid.a > 0.0) return;
+      say("SORRY, I DON'T LIKE THAT a: IT MUST BE ABOVE 0 AU");
     } else {
       const CatalogueSearch search = search_catalogue(answer, asteroid);
       if (search.read && search.found) return;

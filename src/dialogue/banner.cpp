@@ -2,6 +2,7 @@
 
 #include "dialogue/console_input.h"
 #include "common/console_output.h"
+#include "common/version.h"
 
 namespace zorvant {
 namespace {
@@ -15,13 +16,20 @@ constexpr const char* kAuthor = "ZORVANT2 developers, free software, worldwide";
 constexpr const char* kIntegratorCredit = "ZORVANT uses the numerical integrator of ZORVANT2 ";
 constexpr const char* kCatalogueAddress = "from  ftp.minorplanetcenter.net/pub/MPCORB/NEA.DAT";
 
+// The version line with the program's version number, or as it always read when that would not
+// fit the banner's width.
+std::string version_line() {
+  const std::string numbered = std::string("            (a yet primitive) version ") + kVersion;
+  return numbered.size() <= kWideLine ? numbered : "            (a yet primitive) version 2";
+}
+
 }  // namespace
 
 std::array<std::string, kBannerLines> banner_lines() {
   return {
       "---------------------ZORVANT2-----------------------",
       fit_to_width(kIndent + kWebPage + "  ", kWideLine),
-      "            (a yet primitive) version 2",
+      version_line(),
       fit_to_width(kIndent + kAuthor, kNarrowLine),
       "    NEA's orbits projected on the ecliptic plane",
       fit_to_width(kIntegratorCredit, kNarrowLine),

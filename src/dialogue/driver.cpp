@@ -82,6 +82,12 @@ void tell(const PlotOutcome& outcome) {
   if (!outcome.problem.empty()) say(outcome.problem);
 }
 
+// The file a save wrote, or why it wrote none.
+void tell_saved(const PlotOutcome& outcome) {
+  if (outcome.problem.empty()) ConsoleLine().text("SAVED ").text(outcome.file_name).write();
+  else say(outcome.problem);
+}
+
 // The run with its files; false when a file could not be made (the span is then asked again).
 bool run(Session& s) {
   if (!run_asteroid({s.asteroid, s.span_years, s.requested_step_years}, s.planets, s.plot))
@@ -95,8 +101,8 @@ Step after_main_menu(Session& s) {
   switch (const int choice = ask_choice(write_main_menu)) {
     case replot: return Step::full_plot;
     case save_bmp: case save_pdf: case save_ps:
-      tell(export_orbplot(static_cast<ExportFormat>(choice), s.asteroid.desig, s.plot, s.window,
-                          s.asteroid.astname));
+      tell_saved(export_orbplot(static_cast<ExportFormat>(choice), s.asteroid.desig, s.plot,
+                                s.window, s.asteroid.astname));
       return Step::main_menu;
     case switch_view: return Step::zoom;
     case new_span: return Step::span;
@@ -109,8 +115,8 @@ Step after_zoom_menu(Session& s) {
   switch (const int choice = ask_choice(write_zoom_menu)) {
     case replot: return Step::zoom;
     case save_bmp: case save_pdf: case save_ps:
-      tell(export_zoomplot(static_cast<ExportFormat>(choice), s.asteroid.desig, s.plot,
-                           s.asteroid.astname));
+      tell_saved(export_zoomplot(static_cast<ExportFormat>(choice), s.asteroid.desig, s.plot,
+                                 s.asteroid.astname));
       return Step::zoom_menu;
     case switch_view: return Step::full_plot;
     case new_span: return Step::span;

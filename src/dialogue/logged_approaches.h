@@ -1,6 +1,9 @@
 #pragma once
 // The dialogue's record of a run's approaches: each one in the close-approach file, and a
-// collision also told on the console, before the file hears of it.
+// collision also told on the console, before the file hears of it; all of them kept, as the run
+// found them, for the listing after the run.
+#include <vector>
+
 #include "integration/approach.h"
 #include "integration/close_approach_log.h"
 
@@ -16,11 +19,15 @@ class LoggedApproaches : public ApproachSink {
       evacuation_line().write();
     }
     log_.write(found, epoch_jd_);
+    found_.push_back(found);
   }
+  // Every approach so far, in the order found, with the values the run found (no caps).
+  const std::vector<Approach>& found() const { return found_; }
 
  private:
   CloseApproachLog& log_;
   double epoch_jd_;
+  std::vector<Approach> found_;
 };
 
 }  // namespace zorvant

@@ -2,8 +2,10 @@
 
 #include "common/console_output.h"
 #include "common/file_names.h"
+#include "dialogue/approach_listing.h"
 #include "dialogue/interruption.h"
 #include "dialogue/logged_approaches.h"
+#include "dialogue/span_title.h"
 #include "integration/run.h"
 #include "integration/run_files.h"
 
@@ -47,7 +49,9 @@ bool run_asteroid(const RunChoice& choice, std::optional<PlanetStates>& planets,
         .write();
     throw RunStopped{signal_number};
   }
+  write_approach_listing(approaches.found(), choice.asteroid.epoch);
   read_trajectory(xyz_name, plot);
+  plot.span_title = span_title(plot.first_jd, plot.last_jd, spec.grid.output_step);
   return true;
 }
 

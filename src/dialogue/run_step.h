@@ -1,7 +1,8 @@
 #pragma once
 // The dialogue's run of one asteroid over one span: its files made its own, the announcement of the
 // output step, the integration with its approaches logged (and collisions told), both files closed,
-// the trajectory read back for the plots.
+// the listing of the run's close approaches, the trajectory read back for the plots with the title
+// line of its span and step.
 #include <optional>
 
 #include "common/astelem.h"

@@ -116,6 +116,8 @@ bool read_trajectory(const std::string& name, PlotData& plot) {
     plot.x.push_back(x);
     plot.y.push_back(y);
     plot.z.push_back(z);
+    if (plot.npts == 0) plot.first_jd = values[0];
+    plot.last_jd = values[0];
     ++plot.npts;
     // Points beyond every scale are kept for the plot to clip, but give the window no extent.
     if (!std::isfinite(x) || !std::isfinite(y)) continue;

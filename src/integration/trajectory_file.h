@@ -55,8 +55,10 @@ class TrajectoryFile {
 
 // Reads the trajectory file back: five numbers a record in free form (continuing over line ends,
 // the rest of the line after the fifth dropped), X, Y and Z kept in single precision, xymax the
-// largest abs(1 + X) and abs(Y) of the points whose X and Y are finite (-999 when there is none). Stops at the end of the file, at anything that is not a number and
-// after kPlotCapacity records. Returns false, with one console line, if the file cannot be opened.
+// largest abs(1 + X) and abs(Y) of the points whose X and Y are finite (-999 when there is none),
+// first_jd and last_jd the Julian Days of the first and the last record. Stops at the end of the
+// file, at anything that is not a number and after kPlotCapacity records. Returns false, with one
+// console line, if the file cannot be opened.
 bool read_trajectory(const std::string& name, PlotData& plot);
 
 }  // namespace zorvant

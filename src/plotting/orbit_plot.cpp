@@ -35,6 +35,7 @@ void orbit_frame(const PlotData& plot, const PlotWindow& window, int count) {
   kit::rlsymb(kit::kFilledCircle, static_cast<float>(kSunX), static_cast<float>(kSunY));
   kit::color("BLUE");
   kit::rlsymb(kit::kFilledCircle, kEarthX, kEarthY);
+  mark_first_point(plot);
   kit::color("GREEN");
   kit::lintyp(0);
   kit::hsymbl(kPathSymbolHeight);
@@ -67,7 +68,7 @@ PlotOutcome orbplot(const PlotData& plot, const PlotWindow& window, const std::s
   choose_screen();
   kit::disini();
   if (kit::plot_problem().empty()) {
-    set_up_plot_page(kScreenNameHeight, kTicksBetweenLabels, astname);
+    set_up_plot_page(kScreenNameHeight, kTicksBetweenLabels, astname, plot.span_title);
     const int points = points_held(plot);
     if (animated(animation_answer)) {
       animate(plot, window, std::max(points, 1));
@@ -83,7 +84,7 @@ PlotOutcome export_orbplot(ExportFormat format, const std::string& desig, const 
   plotdev(format, desig);
   kit::disini();
   if (kit::plot_problem().empty()) {
-    set_up_plot_page(kFileNameHeight, kTicksBetweenLabels, astname);
+    set_up_plot_page(kFileNameHeight, kTicksBetweenLabels, astname, plot.span_title);
     orbit_frame(plot, window, points_held(plot));
   }
   return finish_plot();

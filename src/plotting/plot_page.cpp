@@ -1,5 +1,8 @@
 #include "plotting/plot_page.h"
 
+#include <cmath>
+
+#include "common/version.h"
 #include "kit/kit.h"
 
 namespace zorvant {
@@ -14,7 +17,9 @@ constexpr int kAxisLength = 1700;         // points, both axes: a square frame
 constexpr int kLabelHeight = 26;          // points
 constexpr int kMajorTick = 24;            // points
 constexpr int kMinorTick = 8;             // points
-constexpr int kTitleLine = 4;             // the lowest of the title lines
+constexpr int kTitleLine = 4;             // the lowest of the title lines: the asteroid's name
+constexpr int kSpanTitleLine = 3;         // the title line above the name
+constexpr int kFirstPointMarkHeight = 16; // points: the disc at the path's first point
 
 }  // namespace
 
@@ -23,11 +28,12 @@ void choose_screen() {
   kit::winsiz(kWindowWidth, kWindowHeight);
 }
 
-void set_up_plot_page(int name_height, int ticks_between_labels, const std::string& astname) {
+void set_up_plot_page(int name_height, int ticks_between_labels, const std::string& astname,
+                      const std::string& span_title) {
   kit::errmod("ALL", "OFF");
   kit::pagera();
   kit::pagfll(0);
-  kit::paghdr("ZORVANT (", ")", 1, 1);
+  kit::paghdr(std::string("ZORVANT2 ") + kVersion + " (", ")", 1, 1);
   kit::axspos(kAxisLeft, kAxisBottom);
   kit::axslen(kAxisLength, kAxisLength);
   kit::height(kLabelHeight);
@@ -36,7 +42,17 @@ void set_up_plot_page(int name_height, int ticks_between_labels, const std::stri
   kit::name("Y (AU)", "Y");
   kit::ticlen(kMajorTick, kMinorTick);
   kit::ticks(ticks_between_labels, "XY");
+  kit::titlin(span_title, kSpanTitleLine);
   kit::titlin(astname, kTitleLine);
+}
+
+void mark_first_point(const PlotData& plot) {
+  if (plot.npts < 1 || plot.x.empty() || plot.y.empty()) return;
+  if (!std::isfinite(plot.x[0]) || !std::isfinite(plot.y[0])) return;
+  kit::color("GREEN");
+  kit::lintyp(0);
+  kit::hsymbl(kFirstPointMarkHeight);
+  kit::rlsymb(kit::kFilledCircle, plot.x[0], plot.y[0]);
 }
 
 PlotOutcome finish_plot() {

@@ -27,6 +27,7 @@ void zoom_frame(const PlotData& plot, int earth_height) {
   kit::hsymbl(earth_height);
   kit::color("BLUE");
   kit::rlsymb(kit::kOpenCircle, 0.0f, 0.0f);
+  mark_first_point(plot);
   kit::color("GREEN");
   kit::lintyp(0);
   kit::hsymbl(kPathSymbolHeight);
@@ -41,7 +42,7 @@ PlotOutcome zoomplot(const PlotData& plot, const std::string& astname) {
   choose_screen();
   kit::disini();
   if (kit::plot_problem().empty()) {
-    set_up_plot_page(kNameHeight, kTicksBetweenLabels, astname);
+    set_up_plot_page(kNameHeight, kTicksBetweenLabels, astname, plot.span_title);
     zoom_frame(plot, kScreenEarthHeight);
   }
   return finish_plot();
@@ -52,7 +53,7 @@ PlotOutcome export_zoomplot(ExportFormat format, const std::string& desig, const
   plotdev(format, desig);
   kit::disini();
   if (kit::plot_problem().empty()) {
-    set_up_plot_page(kNameHeight, kTicksBetweenLabels, astname);
+    set_up_plot_page(kNameHeight, kTicksBetweenLabels, astname, plot.span_title);
     zoom_frame(plot, kFileEarthHeight);
   }
   return finish_plot();

@@ -8,6 +8,7 @@
 
 #include "support/background_run.h"
 #include "support/images.h"
+#include "support/plot_layout.h"
 #include "support/run_binary.h"
 #include "support/window_driver.h"
 
@@ -58,6 +59,7 @@ void expect_orbit_plot(const Image& picture) {
   EXPECT_LT(sun.x, earth.x);
   EXPECT_GT(count_pixels(picture, is_green), 200);
   EXPECT_GT(count_pixels(picture, is_white), 1000);
+  EXPECT_GT(span_line_white_pixels(picture), 0);  // the span and the step above the name
 }
 
 struct SampleFolder {
@@ -84,6 +86,7 @@ TEST(ProgramWindow, AfterTheRunThePlotThenTheZoomThenBackToThePlotEachClickLeadi
   const Centre earth = centre_of(zoom, is_blue);
   ASSERT_GE(earth.x, 0) << "no Earth";
   EXPECT_FALSE(is_blue(zoom.at(static_cast<int>(earth.x), static_cast<int>(earth.y)))) << "not open";
+  EXPECT_GT(span_line_white_pixels(zoom), 0);
 
   const Image again = next_window(program);
   EXPECT_EQ(count_of(program.out(), kZoomMenuReturnLine), 1);

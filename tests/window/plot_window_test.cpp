@@ -13,6 +13,7 @@
 
 #include "plotting/plots.h"
 #include "support/images.h"
+#include "support/plot_layout.h"
 #include "support/sample_paths.h"
 #include "support/window_driver.h"
 
@@ -35,6 +36,7 @@ PlotData ring_path(int points) {
   }
   plot.npts = points;
   plot.xymax = 1.06f;
+  plot.span_title = "2019-07-02 TO 2039-07-02, OUTPUT STEP 0.05 YEARS";
   return plot;
 }
 
@@ -180,6 +182,27 @@ TEST(PlotWindow, ARightClickDuringTheAnimationShowsTheWholePathAndTheWindowWaits
   EXPECT_EQ(different, 0);
   right_click(id);
   EXPECT_TRUE(drawing.returned());
+}
+
+TEST(PlotWindow, TheSpanStandsAboveTheNameAndADiscMarksTheFirstPoint) {
+  constexpr int kDiscRadius = 1;  // pixels surely inside the disc of 16 points (2.2 pixels)
+  for (const char answer : {'N', 'Y'}) {
+    SCOPED_TRACE(answer);
+    PlotData plot = straight_path(-1.5f, 0.5f, -0.5f, 0.5f, 101);
+    plot.span_title = "2019-07-02 TO 2039-07-02, OUTPUT STEP 0.05 YEARS";
+    const PlotWindow window = plotlim(plot.xymax);
+    Drawing drawing([&] { orbplot(plot, window, kName, answer); });
+    std::string id;
+    const Image picture = waiting_picture(id);
+    ASSERT_FALSE(id.empty());
+    EXPECT_GT(span_line_white_pixels(picture), 0);
+    const FramePixels map = frame_pixels(picture, window.x_min, window.x_max, window.y_min, window.y_max);
+    EXPECT_TRUE(green_disc_at(picture, map.px(-1.5), map.py(0.5), kDiscRadius));
+    EXPECT_FALSE(green_disc_at(picture, map.px(-0.5), map.py(0.5), kDiscRadius));  // the end
+    right_click(id);
+    EXPECT_TRUE(drawing.returned());
+    ASSERT_TRUE(window_gone(kWaitingTitle));
+  }
 }
 
 TEST(PlotWindow, TheZoomDrawsTheEarthAsAnOpenCircleAndNoSun) {

@@ -1,0 +1,59 @@
+#include "dialogue/approach_listing.h"
+
+#include <cstdio>
+
+#include "common/console_output.h"
+#include "common/constants.h"
+#include "orbits/julian_day.h"
+#include "orbits/planets.h"
+
+namespace zorvant {
+namespace {
+
+constexpr int kEarthCode = 3;  // planet code of the Earth (in the model the Earth-Moon barycentre)
+
+// Columns of a line (after the console line's leading blank): the moment (16, "2029-04-13 21:46"),
+// a blank, the Julian Day (12 with 4 decimals, finer than the minute), a blank, the planet (7, left
+// aligned), then right aligned: km (10, whole), planet radii (9, 2 decimals), lunar distances (6, 2
+// decimals, Earth only), km/s (7, 2 decimals), and the collision mark. 80 columns at most.
+constexpr const char* kTitle =
+    "CLOSE APPROACHES WITHIN 2.1 HILL RADII (TIMES TT, LD: LUNAR DISTANCES)";
+constexpr const char* kColumnHeads =
+    "DATE       TIME  JD           PLANET  DIST (KM)    RADII    LD   KM/S";
+constexpr const char* kRowFormat = "%-16s %12.4f %-7s%10.0f%9.2f%6s%7.2f%s";
+constexpr const char* kLunarFormat = "%6.2f";
+constexpr const char* kCollisionMark = " COLLISION";
+constexpr const char* kNone = "NONE";
+
+std::string row(const Approach& found, double epoch_jd) {
+  const double jd = epoch_jd + kDaysPerYear * found.t_years;
+  const double km = found.distance_au / kAuPerKm;
+  char lunar[32] = "";
+  if (found.planet_code == kEarthCode) std::snprintf(lunar, sizeof lunar, kLunarFormat, km / kLunarDistanceKm);
+  const char* planet =
+      found.planet_code >= 1 && found.planet_code <= kPlanetCount ? planet_row(found.planet_code).name : "?";
+  char text[256];
+  std::snprintf(text, sizeof text, kRowFormat, calendar_text(jd).c_str(), jd, planet, km,
+                found.distance_au / found.planet_radius_au, lunar, found.speed_km_s,
+                found.collision ? kCollisionMark : "");
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> approach_listing(const std::vector<Approach>& approaches, double epoch_jd) {
+  std::vector<std::string> lines{kTitle};
+  if (approaches.empty()) {
+    lines.emplace_back(kNone);
+    return lines;
+  }
+  lines.emplace_back(kColumnHeads);
+  for (const Approach& found : approaches) lines.push_back(row(found, epoch_jd));
+  return lines;
+}
+
+void write_approach_listing(const std::vector<Approach>& approaches, double epoch_jd) {
+  for (const std::string& line : approach_listing(approaches, epoch_jd)) say(line);
+}
+
+}  // namespace zorvant
