@@ -18,9 +18,12 @@
 // difference between the two is printed as the reference's own uncertainty.
 //
 // Usage: bench_reference DESIG T [output step in years] [--catalogue FILE] [--tolerance TOL]
-//                        [--details] [--row]
-// DESIG is the 7-column designation field (00433, K02A29A); the output step defaults to |T|/200.
-// --details prints every record and every approach; --row prints one line of the README's table.
+//                        [--nudge KM] [--details] [--row]
+// DESIG is the 7-column designation field (00433, K02A29A); the output step defaults to |T|/200;
+// the catalogue to the real MPC catalogue beside the project; the tolerance (relative, per step)
+// to 1e-15. --nudge also integrates from the asteroid moved KM km along its path, to show how
+// fast small differences grow; --details prints every record and every approach; --row prints
+// one line of the README's table (bench/reference.sh prints the whole table).
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
