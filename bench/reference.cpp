@@ -643,6 +643,8 @@ std::string table_end(const PathDifference& d, double rounding) {
   char text[32];
   if (d.at_end <= rounding * kStartSlack)
     std::snprintf(text, sizeof text, "< %.0e", std::pow(10.0, std::ceil(std::log10(rounding))));
+  else if (d.at_end >= kVisibleDifference)
+    std::snprintf(text, sizeof text, "%.1g", d.at_end);
   else
     std::snprintf(text, sizeof text, "%.1e", d.at_end);
   return text;

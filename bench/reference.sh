@@ -22,7 +22,7 @@ cases=(
   "01862 10" "01862 100" "01862 999"
 )
 
-echo "| Asteroid | T (years) | step h (years) | largest difference seen from the Earth | at the end | approaches logged / exact | time, largest difference | distance, largest difference | exact path against itself | reference (s) |"
+echo "| Asteroid | T (years) | step h (years) | largest difference seen from the Earth | at the end | approaches logged / exact | time, largest difference | distance, largest difference | exact path, 1e-15 against 1e-17 | reference (s) |"
 echo "|---|---|---|---|---|---|---|---|---|---|"
 for c in "${cases[@]}"; do
   # shellcheck disable=SC2086
