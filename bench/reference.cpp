@@ -43,7 +43,9 @@
 #include <vector>
 
 #include "dialogue/catalogue.h"
+#include "common/constants.h"
 #include "integration/model.h"
+#include "integration/planets_at_epoch.h"
 #include "integration/time_grid.h"
 #include "orbits/planets.h"
 
@@ -319,40 +321,28 @@ class Integration {
 // model receives the GM values and radii that the set-up gives.
 State program_start(const zorvant::Astelem& asteroid, Model& model) {
   using namespace zorvant;
-  set_span_independent_constants();
-  set_remaining_constants();
-  groups::julito.epoch_jd = asteroid.epoch;
-  SlotVectors pos{}, vel{};
-  SlotValues rhel{}, rplan{}, epochs{};
-  groups::unir.npl = kPlanetCount;
-  groups::unir.ntot = kPlanetCount + 1;
-  for (int code = 1; code <= kPlanetCount; ++code) {
-    groups::nplaini[code] = code;
-    epochs[code] = kPlanetTableEpochJD;
-    set_up_planet_slot(code, pos[code], vel[code], rhel[code], groups::pmass[code], rplan[code]);
-  }
-  const int a = kPlanetCount + 1;
-  groups::nplaini[a] = kAsteroidBody;
-  epochs[a] = asteroid.epoch;
+  const PlanetStates planets = planets_at_epoch(asteroid.epoch);
+  Vec3 asteroid_x, asteroid_v;
+  double asteroid_rhel = 0.0, asteroid_gm = 0.0, asteroid_radius = 0.0;
   set_up_asteroid_slot(asteroid.a, asteroid.e, asteroid.i, asteroid.node, asteroid.peri,
-                       asteroid.M, asteroid.epoch, pos[a], vel[a], rhel[a], groups::pmass[a],
-                       rplan[a]);
-  for (int k = 1; k <= groups::unir.ntot; ++k) groups::primor[k] = k;
-  lleva(pos, vel, rhel, epochs, kPlanetTableEpochJD);
+                       asteroid.M, asteroid.epoch, asteroid_x, asteroid_v, asteroid_rhel,
+                       asteroid_gm, asteroid_radius);
 
-  model.sun_gm = groups::cte.sun_gm;
+  model.sun_gm = kSunGm;
   State y{};
   for (int b = 0; b < kBodies; ++b) {
-    const int slot = b + 1;
-    if (b < kPlanets) {
-      model.gm[b] = groups::pmass[slot];
-      model.radius[b] = rplan[slot];
+    const bool planet = b < kPlanets;
+    if (planet) {
+      model.gm[b] = planets.pmass[static_cast<std::size_t>(b)];
+      model.radius[b] = planets.rplan[static_cast<std::size_t>(b)];
     }
-    const double p[3] = {pos[slot].x, pos[slot].y, pos[slot].z};
-    const double v[3] = {vel[slot].x, vel[slot].y, vel[slot].z};
+    const Vec3& x = planet ? planets.pos[static_cast<std::size_t>(b)] : asteroid_x;
+    const Vec3& v = planet ? planets.vel[static_cast<std::size_t>(b)] : asteroid_v;
+    const double p[3] = {x.x, x.y, x.z};
+    const double w[3] = {v.x, v.y, v.z};
     for (int k = 0; k < 3; ++k) {
       y[3 * b + k] = p[k];
-      y[kVelocityOffset + 3 * b + k] = v[k];
+      y[kVelocityOffset + 3 * b + k] = w[k];
     }
   }
   return y;
@@ -583,7 +573,7 @@ ApproachDifference approach_difference(const std::vector<Logged>& logged,
     for (std::size_t k = 0; k < exact.size(); ++k) {
       const Approach& a = exact[k];
       if (a.planet != l.planet || std::fabs(a.jd - l.jd) > kMatchWindowDays) continue;
-      if (best < 0 || std::fabs(a.jd - l.jd) < std::fabs(exact[best].jd - l.jd)) best = k;
+      if (best < 0 || std::fabs(a.jd - l.jd) < std::fabs(exact[best].jd - l.jd)) best = static_cast<int>(k);
     }
     if (best < 0) {
       if (details)

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 catalogue=${1:-../shared/data/NEA.txt}
-[ -f build/build.ninja ] || cmake -S . -B build -G Ninja >/dev/null
+[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DZORVANT2_WERROR=ON >/dev/null
 cmake --build build --target zorvant2 bench_reference >/dev/null
 
 # 00433 Eros: never near a planet in these spans, so the bare drift-kick-drift step shows.
