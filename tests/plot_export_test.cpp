@@ -29,17 +29,6 @@ constexpr int kRenderDpi = 100;            // resolution the PDF and PostScript 
 const std::string kName = "      TEST ASTEROID         ";  // 28 characters
 
 // Works in a fresh folder, since exports go to the current directory.
-class InFolder {
- public:
-  InFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(folder_.path()); }
-  ~InFolder() { std::filesystem::current_path(previous_); }
-  std::filesystem::path operator/(const std::string& name) const { return folder_ / name; }
-
- private:
-  TempFolder folder_;
-  std::filesystem::path previous_;
-};
-
 // A path along y = 0.5 from x = -1.8 to -0.2, then down to (0.23, -0.3): extent 1.23, R = 1.3.
 PlotData sample_path() {
   PlotData plot;

@@ -113,6 +113,12 @@ BinaryRun run_command(const std::filesystem::path& folder, const std::vector<std
   return run_zorvant2(folder, "", time_limit, "", {}, arguments);
 }
 
+InFolder::InFolder() : previous_(std::filesystem::current_path()) {
+  std::filesystem::current_path(folder_.path());
+}
+
+InFolder::~InFolder() { std::filesystem::current_path(previous_); }
+
 SampleFolder::SampleFolder() { std::filesystem::copy_file(sample_catalogue(), folder / "nea.dat"); }
 
 BinaryRun SampleFolder::run(const std::string& input, std::chrono::seconds time_limit) {

@@ -21,6 +21,20 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// A fresh folder that is the current folder for the object's lifetime; the one before comes back.
+class InFolder {
+ public:
+  InFolder();
+  ~InFolder();
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+  std::filesystem::path operator/(const std::string& name) const { return folder_ / name; }
+
+ private:
+  TempFolder folder_;
+  std::filesystem::path previous_;
+};
+
 struct BinaryRun {
   std::string out;          // everything written to standard output
   std::string err;          // everything written to standard error
