@@ -85,7 +85,7 @@ class Interaction : public ::testing::Test {
   void step(double h) {
     bodies.npl = npl;
     bodies.ntot = ntot;
-    perturb(bodies, h, h, hill_radii, approaches);
+    perturb(bodies, h, h, memory, approaches);
   }
   // The run's first or second drift of the body table over dt years.
   void drift(double dt, DriftMode mode) {
@@ -117,7 +117,7 @@ class Interaction : public ::testing::Test {
   IntList& closelist = bodies.closelist;
   IntList& remlist = bodies.remlist;
   int ntot = 2, npl = 1;
-  HillRadii hill_radii;
+  InteractionMemory memory;
   CloseApproachLog log;
   LoggedApproaches approaches{log, kEpoch};
 };

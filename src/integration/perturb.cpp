@@ -9,14 +9,19 @@
 
 namespace zorvant {
 
-double HillRadii::of(int p, double gm, double rhel) {
+double InteractionMemory::hill_radius_of(int p, double gm, double rhel) {
   Factor& f = factors_[p];
   if (f.gm != gm) f = {gm, hill_radius(gm, 1.0)};
   return f.factor * rhel;
 }
 
-void perturb(BodyTable& bodies, double h, double t, HillRadii& hill_radii, ApproachSink& approaches,
-             PlanetKicks planets) {
+StepWork& InteractionMemory::fresh_work(int ntot) {
+  work_.begin(ntot);
+  return work_;
+}
+
+void perturb(BodyTable& bodies, double h, double t, InteractionMemory& memory,
+             ApproachSink& approaches, PlanetKicks planets) {
   auto& pos = bodies.pos;
   auto& vel = bodies.vel;
   const auto& pos0 = bodies.pos0;
@@ -29,11 +34,11 @@ void perturb(BodyTable& bodies, double h, double t, HillRadii& hill_radii, Appro
   bodies.closelist.item.fill(0);
   bodies.closelist.clear();
   bodies.colpairs.clear();
-  StepWork work;
+  StepWork& work = memory.fresh_work(ntot);
 
   for (int p = 1; p <= npl; ++p) {
     const double gm = pmass[p];
-    const double hill = hill_radii.of(p, gm, rhel[p]);
+    const double hill = memory.hill_radius_of(p, gm, rhel[p]);
     const double r3 = rhel[p] * rhel[p] * rhel[p];
     work.indirect[p] = {gm * pos[p].x / r3, gm * pos[p].y / r3, gm * pos[p].z / r3};
     for (int b = npl + 1; b <= ntot; ++b) {

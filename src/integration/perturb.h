@@ -4,6 +4,7 @@
 // with it by the extrapolation integrator, with closest approaches reported as they are found.
 #include "integration/approach.h"
 #include "integration/body_table.h"
+#include "integration/step_work.h"
 
 namespace zorvant {
 
@@ -13,13 +14,16 @@ constexpr double kEncounterZone = 3.0;          // Hill radii: closer (or possib
 constexpr double kCloseListZone = 2.0;          // Hill radii: ending a step closer puts a body on closelist
 constexpr double kLoggedZone = 2.1;             // Hill radii: pericentres this close are logged
 
-// The Hill radii of the planets of one run: the power of each planet's mass, which stays the same
-// from step to step, is formed again only when the mass in its slot changes.
-class HillRadii {
+// What the interaction step keeps from call to call within one run: the Hill radii's power of each
+// planet's mass, which stays the same from step to step and is formed again only when the mass in
+// its slot changes, and the step's working space, kept to spare its clearing at every call.
+class InteractionMemory {
  public:
   // The Hill radius (AU) of the planet in slot p of GM gm (AU^3/yr^2) at rhel (AU), as
   // hill_radius gives it.
-  double of(int p, double gm, double rhel);
+  double hill_radius_of(int p, double gm, double rhel);
+  // The working space, ready for a call on slots 1..ntot.
+  StepWork& fresh_work(int ntot);
 
  private:
   struct Factor {
@@ -27,6 +31,7 @@ class HillRadii {
     double factor = 0.0;
   };
   Factor factors_[kMaxSlots + 1];
+  StepWork work_;
 };
 
 // One interaction step over the full step h (years, signed); t: years since the epoch at the end
@@ -41,7 +46,7 @@ class HillRadii {
 // planets: whether the planets kick each other too (a run whose planets come from a planet track
 // has them moved already).
 enum class PlanetKicks { apply, skip };
-void perturb(BodyTable& bodies, double h, double t, HillRadii& hill_radii, ApproachSink& approaches,
-             PlanetKicks planets = PlanetKicks::apply);
+void perturb(BodyTable& bodies, double h, double t, InteractionMemory& memory,
+             ApproachSink& approaches, PlanetKicks planets = PlanetKicks::apply);
 
 }  // namespace zorvant

@@ -49,7 +49,7 @@ PlanetTrack track_planets(const PlanetStates& at_epoch, double h, long long step
     bodies.primor[j] = j;
     bodies.nplaini[j] = j;
   }
-  HillRadii hill_radii;
+  InteractionMemory memory;
   NoApproaches none;
   track.start.reserve(static_cast<std::size_t>(steps) + 1);
   track.middle.reserve(static_cast<std::size_t>(steps));
@@ -63,7 +63,7 @@ PlanetTrack track_planets(const PlanetStates& at_epoch, double h, long long step
     bodies.vel0 = bodies.vel;
     movikep(bodies, h / 2, DriftMode::before_kicks);
     const PlanetTrack::Planets middle = planets_of(bodies);
-    perturb(bodies, h, t, hill_radii, none);
+    perturb(bodies, h, t, memory, none);
     movikep(bodies, h / 2, DriftMode::after_kicks);
     if (bodies.remlist.count > 0) break;  // a planet leaves: the runs make this step themselves
     track.middle.push_back(middle);

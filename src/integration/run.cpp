@@ -75,7 +75,7 @@ RunResult integrate_run(const RunSpec& spec, const RunOutputs& outputs) {
   } else {
     set_up_bodies(spec.asteroid, planets_at_epoch(epoch_jd), bodies);
   }
-  HillRadii hill_radii;
+  InteractionMemory memory;
   Approaches approaches(outputs.approaches);
   const PlanetTrack* track =
       outputs.track != nullptr && outputs.track->epoch_jd == epoch_jd && outputs.track->h == h
@@ -105,7 +105,7 @@ RunResult integrate_run(const RunSpec& spec, const RunOutputs& outputs) {
     bodies.vel0 = bodies.vel;
     movikep(bodies, h / 2, DriftMode::before_kicks, first_moved);
     if (tracked) load_planets(track->middle[static_cast<std::size_t>(result.steps)], bodies);
-    perturb(bodies, h, t, hill_radii, approaches, tracked ? PlanetKicks::skip : PlanetKicks::apply);
+    perturb(bodies, h, t, memory, approaches, tracked ? PlanetKicks::skip : PlanetKicks::apply);
     movikep(bodies, h / 2, DriftMode::after_kicks, first_moved);
     if (tracked) load_planets(track->start[static_cast<std::size_t>(result.steps) + 1], bodies);
     ++result.steps;

@@ -39,6 +39,15 @@ struct StepWork {
   void record(const EncounterResult& result) {
     if (result_count < kListCapacity) results[result_count++] = result;
   }
+  // Ready for a step on slots 1..ntot: no kicks, no results. The end positions and the indirect
+  // terms are written before they are read.
+  void begin(int ntot) {
+    for (int j = 1; j <= ntot; ++j) {
+      kick[j] = {};
+      results_per_slot[j] = 0;
+    }
+    result_count = 0;
+  }
 };
 
 }  // namespace zorvant
