@@ -67,17 +67,17 @@ Figures survey(const fs::path& catalogue, const std::string& jobs) {
 double dialogue_rate() {
   const Astelem apophis =
       zorvant::catalogue_asteroid(ZORVANT2_SOURCE_DIR "/data/nea.dat", "99942").value_or(Astelem{});
-  zorvant::RunSpec spec;
-  spec.asteroid = apophis;
-  spec.span_years = kSpan;
-  spec.grid = zorvant::time_grid(kSpan, 0.0);
+  zorvant::RunRequest request;
+  request.asteroid = apophis;
+  request.span_years = kSpan;
+  request.grid = zorvant::time_grid(kSpan, 0.0);
   const zorvant::PlanetStates planets = zorvant::planets_at_epoch(apophis.epoch);
   zorvant::RunOutputs outputs;
   outputs.planets = &planets;
   double best = 0.0;
   for (int k = 0; k < kRunRepeats; ++k) {
     const auto start = std::chrono::steady_clock::now();
-    const zorvant::RunResult result = zorvant::integrate_run(spec, outputs);
+    const zorvant::RunResult result = zorvant::integrate_run(request, outputs);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     best = std::max(best, static_cast<double>(result.steps) / took);
   }

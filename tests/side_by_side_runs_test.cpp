@@ -51,15 +51,15 @@ void run_into(const TempFolder& folder, const Astelem& asteroid, double span,
   RunFiles files;
   ASSERT_TRUE(files.open((folder / "run.xyz").string(), (folder / "run.clo").string()));
   FileOnly approaches(files.log, asteroid.epoch);
-  RunSpec spec;
-  spec.asteroid = asteroid;
-  spec.span_years = span;
-  spec.grid = time_grid(span, 0.05);
+  RunRequest request;
+  request.asteroid = asteroid;
+  request.span_years = span;
+  request.grid = time_grid(span, 0.05);
   RunOutputs outputs;
   outputs.trajectory = &files.trajectory;
   outputs.approaches = &approaches;
   outputs.track = track;
-  integrate_run(spec, outputs);
+  integrate_run(request, outputs);
   files.close();
 }
 

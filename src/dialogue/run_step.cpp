@@ -12,10 +12,10 @@
 namespace zorvant {
 
 bool run_asteroid(const RunChoice& choice, std::optional<PlanetStates>& planets, PlotData& plot) {
-  RunSpec spec;
-  spec.asteroid = choice.asteroid;
-  spec.span_years = choice.span_years;
-  spec.grid = time_grid(choice.span_years, choice.requested_step_years);
+  RunRequest request;
+  request.asteroid = choice.asteroid;
+  request.span_years = choice.span_years;
+  request.grid = time_grid(choice.span_years, choice.requested_step_years);
 
   const std::string xyz_name = file_name(file_name_field(choice.asteroid.desig, ".xyz"));
   const std::string clo_name = file_name(file_name_field(choice.asteroid.desig, ".clo"));
@@ -23,7 +23,7 @@ bool run_asteroid(const RunChoice& choice, std::optional<PlanetStates>& planets,
   if (!files.open(xyz_name, clo_name)) return false;
   ConsoleLine()
       .text("...numerical integration going on with output ")
-      .number(spec.grid.output_step)
+      .number(request.grid.output_step)
       .text(" years")
       .write();
 
@@ -36,7 +36,7 @@ bool run_asteroid(const RunChoice& choice, std::optional<PlanetStates>& planets,
   outputs.approaches = &approaches;
   outputs.stop = &watch.stop();
   outputs.planets = &*planets;
-  const RunResult result = integrate_run(spec, outputs);
+  const RunResult result = integrate_run(request, outputs);
   files.close();
 
   if (const int signal_number = watch.stop().load(); signal_number != 0) {
@@ -51,7 +51,7 @@ bool run_asteroid(const RunChoice& choice, std::optional<PlanetStates>& planets,
   }
   write_approach_listing(approaches.found(), choice.asteroid.epoch);
   read_trajectory(xyz_name, plot);
-  plot.span_title = span_title(plot.first_jd, plot.last_jd, spec.grid.output_step);
+  plot.span_title = span_title(plot.first_jd, plot.last_jd, request.grid.output_step);
   return true;
 }
 

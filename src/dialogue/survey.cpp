@@ -105,10 +105,10 @@ int run_survey(const SurveyOptions& options) {
   // Every shard's file concatenates into the whole: the header comes with the first shard only.
   if (options.shard_index == 0) csv.line(kSurveyHeader);
 
-  RunSpec spec;
-  spec.span_years = options.span_years;
-  spec.grid = time_grid(options.span_years, kSurveyOutputStep);
-  const double h = options.span_years < 0 ? -spec.grid.step : spec.grid.step;
+  RunRequest request;
+  request.span_years = options.span_years;
+  request.grid = time_grid(options.span_years, kSurveyOutputStep);
+  const double h = options.span_years < 0 ? -request.grid.step : request.grid.step;
 
   // The lines of each epoch, in catalogue order; epochs in the order of their first line.
   const std::vector<SurveyLine>& lines = catalogue.lines;
@@ -155,7 +155,7 @@ int run_survey(const SurveyOptions& options) {
         const SurveyLine& line = lines[group[k]];
         Result& result = results[group[k]];
         Rows rows(line.record, result.rows);
-        RunSpec own = spec;
+        RunRequest own = request;
         own.asteroid = asteroid_of(line.record);
         RunOutputs outputs;
         outputs.approaches = &rows;

@@ -62,18 +62,18 @@ class Approaches : public ApproachSink {
 
 }  // namespace
 
-RunResult integrate_run(const RunSpec& spec, const RunOutputs& outputs) {
-  const double epoch_jd = spec.asteroid.epoch;  // t = 0 of the run
-  double h = spec.grid.step;
-  if (spec.span_years < 0) h = -h;
-  const double output_step = spec.grid.output_step;
+RunResult integrate_run(const RunRequest& request, const RunOutputs& outputs) {
+  const double epoch_jd = request.asteroid.epoch;  // t = 0 of the run
+  double h = request.grid.step;
+  if (request.span_years < 0) h = -h;
+  const double output_step = request.grid.output_step;
 
   BodyTable bodies;
   bodies.approach.fill(kApproaching);
   if (outputs.planets != nullptr && outputs.planets->epoch_jd == epoch_jd) {
-    set_up_bodies(spec.asteroid, *outputs.planets, bodies);
+    set_up_bodies(request.asteroid, *outputs.planets, bodies);
   } else {
-    set_up_bodies(spec.asteroid, planets_at_epoch(epoch_jd), bodies);
+    set_up_bodies(request.asteroid, planets_at_epoch(epoch_jd), bodies);
   }
   InteractionMemory memory;
   Approaches approaches(outputs.approaches);
@@ -127,7 +127,7 @@ RunResult integrate_run(const RunSpec& spec, const RunOutputs& outputs) {
       continue;
     }
     if (bodies.ntot <= kPlanetCount) break;  // the asteroid is gone
-    const bool span_left = h >= 0 ? (spec.span_years - t) > 0 : (t - spec.span_years) > 0;
+    const bool span_left = h >= 0 ? (request.span_years - t) > 0 : (t - request.span_years) > 0;
     if (!span_left) break;
   }
   result.last_jd = epoch_jd + kDaysPerYear * t;

@@ -14,7 +14,7 @@
 
 namespace zorvant {
 
-struct RunSpec {
+struct RunRequest {
   Astelem asteroid;        // elements in degrees; its epoch (Julian Day) is t = 0 of the run
   double span_years = 0.0; // T, Julian years, signed (negative: backwards), |T| < 1000
   TimeGrid grid;           // the step and the output step (time_grid of T and the requested step)
@@ -44,6 +44,6 @@ struct RunResult {
   long long steps = 0;   // steps made
 };
 
-RunResult integrate_run(const RunSpec& spec, const RunOutputs& outputs);
+RunResult integrate_run(const RunRequest& request, const RunOutputs& outputs);
 
 }  // namespace zorvant
