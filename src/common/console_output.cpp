@@ -60,11 +60,15 @@ std::string console_number(double value) {
   return digits[0] == '-' ? " " + digits : "  " + digits;
 }
 
-ConsoleLine& ConsoleLine::text(std::string_view text) {
+std::string without_control_bytes(std::string_view text) {
   std::string shown(text);
   for (char& c : shown)
     if (is_control_byte(c)) c = kShownForControlByte;
-  item(shown);
+  return shown;
+}
+
+ConsoleLine& ConsoleLine::text(std::string_view text) {
+  item(without_control_bytes(text));
   return *this;
 }
 

@@ -44,6 +44,9 @@ struct ConsoleOutputFailed {
 // Throws ConsoleOutputFailed when the console stream has failed.
 void check_console_written();
 
+// text with its control bytes (below 0x20, and 0x7f) shown as '?', for any message line.
+std::string without_control_bytes(std::string_view text);
+
 // Shorthand for a console line of one text.
 void say(std::string_view text);
 

@@ -82,4 +82,10 @@ std::string fit_to_width(std::string_view text, std::size_t width) {
   return field;
 }
 
+std::string_view without_surrounding_blanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace zorvant

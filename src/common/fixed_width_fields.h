@@ -21,6 +21,9 @@ std::string exponent_field(double value, int width, int digits);
 // A text field: text cut to width characters or filled out with blanks.
 std::string fit_to_width(std::string_view text, std::size_t width);
 
+// text without its leading and trailing blanks (inner blanks stay).
+std::string_view without_surrounding_blanks(std::string_view text);
+
 // Whole-number field: the digits (and a minus sign) right-aligned in `width` columns.
 std::string integer_field(long long value, int width);
 

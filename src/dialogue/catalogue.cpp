@@ -40,12 +40,6 @@ char column(std::string_view line, int at) {
   return static_cast<std::size_t>(at) <= line.size() ? line[at - 1] : ' ';
 }
 
-std::string_view without_surrounding_blanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The field's characters without its blanks.
 std::string without_blanks(std::string_view line, int first, int last) {
   std::string packed;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/console_output.h"
+#include "common/fixed_width_fields.h"
 #include "dialogue/catalogue_reader.h"
 #include "dialogue/runnable_elements.h"
 
@@ -16,16 +18,6 @@ bool is_blank(std::string_view line) { return line.find_first_not_of(" \t") == s
 bool is_header_rule(std::string_view line) {
   return line.size() >= kHeaderRuleLength &&
          line.substr(0, kHeaderRuleLength).find_first_not_of('-') == std::string_view::npos;
-}
-
-// A text for a message line: control bytes shown as '?', no surrounding blanks.
-std::string shown(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  std::string result(text.substr(first, text.find_last_not_of(' ') - first + 1));
-  for (char& c : result)
-    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = '?';
-  return result;
 }
 
 struct Problem {
@@ -47,7 +39,7 @@ void read_lines(BlockReader& reader, int shard_index, int shard_count, SurveyCat
     }
     const std::string reason = unrunnable_reason(asteroid_of(*record));
     if (!reason.empty()) {
-      problems.push_back({line_number, "\"" + shown(record->desig) + "\": " + reason});
+      problems.push_back({line_number, "\"" + without_control_bytes(without_surrounding_blanks(record->desig)) + "\": " + reason});
       return;
     }
     catalogue.lines.push_back({line_number, *record});

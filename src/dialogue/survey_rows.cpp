@@ -4,17 +4,12 @@
 #include <cmath>
 
 #include "common/constants.h"
+#include "common/fixed_width_fields.h"
 #include "orbits/julian_day.h"
 #include "orbits/planets.h"
 
 namespace zorvant {
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 const char* planet_name(int code) {
   return code >= 1 && code <= kPlanetCount ? planet_row(code).name : "unknown";
@@ -41,7 +36,7 @@ std::string csv_field(std::string_view text) {
 
 std::string survey_row(const CatalogueRecord& record, const Approach& approach) {
   const double jd = record.epoch + kDaysPerYear * approach.t_years;  // as the close-approach file
-  return csv_field(trimmed(record.desig)) + "," + csv_field(trimmed(record.astname)) + "," +
+  return csv_field(without_surrounding_blanks(record.desig)) + "," + csv_field(without_surrounding_blanks(record.astname)) + "," +
          planet_name(approach.planet_code) + "," + full_precision(jd) + "," + calendar_text(jd) +
          "," + full_precision(approach.distance_au) + "," +
          full_precision(approach.distance_au / kAuPerKm) + "," +

@@ -21,4 +21,10 @@ class ApproachSink {
   virtual void approach(const Approach& found) = 0;
 };
 
+// Takes approaches and keeps none: for a run that wants none reported.
+class IgnoredApproaches : public ApproachSink {
+ public:
+  void approach(const Approach&) override {}
+};
+
 }  // namespace zorvant

@@ -9,12 +9,6 @@
 namespace zorvant {
 namespace {
 
-// Nothing to report: the planets alone have no approaches.
-class NoApproaches : public ApproachSink {
- public:
-  void approach(const Approach&) override {}
-};
-
 constexpr long long kSpareSteps = 3;  // beyond the span: the step after a record at its end
 
 PlanetTrack::Planets planets_of(const BodyTable& bodies) {
@@ -50,7 +44,7 @@ PlanetTrack track_planets(const PlanetStates& at_epoch, double h, long long step
     bodies.nplaini[j] = j;
   }
   InteractionMemory memory;
-  NoApproaches none;
+  IgnoredApproaches none;
   track.start.reserve(static_cast<std::size_t>(steps) + 1);
   track.middle.reserve(static_cast<std::size_t>(steps));
   track.start.push_back(planets_of(bodies));

@@ -48,18 +48,6 @@ void load_planets(const PlanetTrack::Planets& planets, BodyTable& bodies) {
   }
 }
 
-// Passes approaches on to the run's sink, if it has one.
-class Approaches : public ApproachSink {
- public:
-  explicit Approaches(ApproachSink* sink) : sink_(sink) {}
-  void approach(const Approach& found) override {
-    if (sink_ != nullptr) sink_->approach(found);
-  }
-
- private:
-  ApproachSink* sink_;
-};
-
 }  // namespace
 
 RunResult integrate_run(const RunRequest& request, const RunOutputs& outputs) {
@@ -76,7 +64,8 @@ RunResult integrate_run(const RunRequest& request, const RunOutputs& outputs) {
     set_up_bodies(request.asteroid, planets_at_epoch(epoch_jd), bodies);
   }
   InteractionMemory memory;
-  Approaches approaches(outputs.approaches);
+  IgnoredApproaches ignored;
+  ApproachSink& approaches = outputs.approaches != nullptr ? *outputs.approaches : ignored;
   const PlanetTrack* track =
       outputs.track != nullptr && outputs.track->epoch_jd == epoch_jd && outputs.track->h == h
           ? outputs.track
