@@ -352,5 +352,37 @@ TEST(CatalogueSearch, ElementsThatCannotBeRunArePassedOver) {
   }
 }
 
+// An epoch that is no packed date (a century other than I, J or K, a month or day code outside its
+// table) makes the line unreadable, as text where a number belongs does; it is never run from a
+// date the codes do not say.
+TEST(CatalogueLine, AnEpochThatIsNoPackedDateIsUnreadable) {
+  struct Case {
+    const char* epoch;
+    bool readable;
+  };
+  for (const Case& c : {Case{"K1972", true}, Case{"I9911", true}, Case{"J00CV", true},
+                        Case{"     ", true}, Case{"Z9999", false}, Case{"L0011", false},
+                        Case{"k1972", false}, Case{"K19D1", false}, Case{"K197W", false},
+                        Case{"K1902", false}, Case{"K1910", false}, Case{" 1972", false}}) {
+    std::string line = line_with("TEST001", "   1.5000000");
+    line.replace(20, 5, c.epoch);
+    EXPECT_EQ(parse_catalogue_line(line).has_value(), c.readable) << c.epoch;
+  }
+}
+
+TEST(CatalogueSearch, ALineWithAnEpochThatIsNoPackedDateIsNamedAndPassedOver) {
+  testing::TempFolder folder;
+  std::string bad = line_with("TEST001", "   1.5000000");
+  bad.replace(20, 5, "Z9999");
+  testing::write_file(folder / "cat", bad + "\n" + line_with("TEST001", "   2.5000000") + "\n");
+  CapturedConsole console;
+  Astelem asteroid;
+  ASSERT_TRUE(search_catalogue_file((folder / "cat").string(), "TEST001", asteroid));
+  EXPECT_EQ(asteroid.a, 2.5);
+  EXPECT_NE(console.text.str().find(" CATALOGUE LINE 1 HAS TEXT WHERE A NUMBER BELONGS; PASSED OVER\n"),
+            std::string::npos)
+      << console.text.str();
+}
+
 }  // namespace
 }  // namespace zorvant

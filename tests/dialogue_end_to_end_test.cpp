@@ -118,7 +118,8 @@ TEST(Dialogue, TranscriptOfAFirstRun) {
 TEST(Dialogue, DesignationsThatAreNotInTheCatalogue) {
   // Neither a designation field (7 characters, a leading blank spoils them), nor a number, readable
   // designation or name of the sample's asteroids: " 1" is the number 1, which the sample lacks.
-  for (const char* answer : {" 1", "00433X", "k02a29", "", "nosuchrock", "Apoph", "(433"}) {
+  // (An empty answer is passed over: AnAnswerOfBlanksIsPassedOver.)
+  for (const char* answer : {" 1", "00433X", "k02a29", "nosuchrock", "Apoph", "(433"}) {
     SampleFolder sample;
     const BinaryRun run = sample.run(std::string(answer) + "\n");
     EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + kNotFound + kAsteroidQuestion) << answer;
@@ -337,12 +338,29 @@ TEST(Dialogue, HandEntryAcceptsTheLatestEpochAndRefusesANegativeAxis) {
   SampleFolder sample;
   BinaryRun run = sample.run("1\n1\n0.99\n0\n0\n0\n0\n2480000\nrock\n");
   EXPECT_NE(run.out.find(" T=0 CORRESPONDS TO JD=  2480000.\n"), std::string::npos) << run.out;
-  // An axis of 0 is no orbit either (it used to run to NaN). The reason, then the question again.
+  // An axis of 0 or below is no orbit (it used to run to NaN): refused at its own prompt, with the
+  // reason, and asked again; nothing typed before it is lost.
   for (const char* axis : {"-1", "0", "-0"}) {
-    run = sample.run(std::string("1\n") + axis + "\n0\n0\n0\n0\n0\n2451545\nrock\n");
-    EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + kAPrompt + kEPrompt + kAnglePrompts +
-                           kEpochPrompt + kNamePrompt + kARefused + kNotFound + kAsteroidQuestion)
+    run = sample.run(std::string("1\n") + axis + "\n1.5\n0\n0\n0\n0\n0\n2451545\nrock\n");
+    EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + kAPrompt + kARefused + kAPrompt + kEPrompt +
+                           kAnglePrompts + kEpochPrompt + kNamePrompt +
+                           " T=0 CORRESPONDS TO JD=  2451545.\n"
+                           " TIME IS IN JULIAN YEARS (365.25 DAYS)\n" + kSpanQuestion)
         << axis;
+  }
+}
+
+// An answer of blanks only is passed over as an empty line is, even where the catalogue has lines of
+// blanks (MPCORB.DAT has some between its parts): no line is matched, nothing is said.
+TEST(Dialogue, AnAnswerOfBlanksIsPassedOver) {
+  SampleFolder sample;
+  write_file(sample.folder / "nea.dat",
+             std::string(kRecordColumns, ' ') + "\n" + read_file(sample_catalogue()) + "\n");
+  for (const char* blanks : {"", "       ", "   \t  ", "                    "}) {
+    const BinaryRun run = sample.run(std::string(blanks) + "\nK02A29A\n");
+    EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + kEchoK02A29A + kEpochLinesK1972 +
+                           kSpanQuestion)
+        << "[" << blanks << "]";
   }
 }
 

@@ -30,7 +30,11 @@ void refuse_epoch() {
 }  // namespace
 
 void enter_elements_by_hand(Astelem& asteroid) {
-  asteroid.a = ask("a (AU)?");
+  for (;;) {
+    asteroid.a = ask("a (AU)?");
+    if (asteroid.a > 0.0) break;
+    say("SORRY, I DON'T LIKE THAT a: IT MUST BE ABOVE 0 AU");
+  }
   for (;;) {
     asteroid.e = ask("e?");
     if (asteroid.e >= 0.0 && asteroid.e < 1.0) break;
@@ -55,19 +59,18 @@ void ask_asteroid(Astelem& asteroid) {
     asteroid.a = kNoAsteroidYet;
     say("NEA NAME (for example 00433, K02A29A) OR");
     say("TYPE 1 TO INTRODUCE ELEMENTS BY HAND");
-    const std::string answer = read_console_line();
+    // Answers of blanks only are passed over, as empty lines are: they would match the lines of
+    // blanks that catalogues hold between their parts.
+    const std::string answer = read_answer_line();
     if (fit_to_width(answer, kDesigWidth) == kHandEntryAnswer) {
       enter_elements_by_hand(asteroid);
-      // A semi-major axis of 0 or below is no orbit: said, then as a search that found nothing.
-      if (asteroid.a > 0.0) return;
-      say("SORRY, I DON'T LIKE THAT a: IT MUST BE ABOVE 0 AU");
-    } else {
-      const CatalogueSearch search = search_catalogue(answer, asteroid);
-      if (search.read && search.found) return;
-      // A catalogue that cannot be read, or lines that answer but cannot be used, have been
-      // named in a line of their own: the question follows at once.
-      if (!search.read || search.matching > 0) continue;
+      return;
     }
+    const CatalogueSearch search = search_catalogue(answer, asteroid);
+    if (search.read && search.found) return;
+    // A catalogue that cannot be read, or lines that answer but cannot be used, have been named in
+    // a line of their own: the question follows at once.
+    if (!search.read || search.matching > 0) continue;
     say("I did not find that NEA, try again...");
   }
 }

@@ -5,15 +5,15 @@
 
 namespace zorvant {
 
-// Asks until an asteroid is obtained and fills asteroid. The answer "1" (its first 7 characters
-// "1" and blanks) starts the hand entry, which fails as a search that found nothing, after a line
-// saying why, when the semi-major axis typed is 0 or below; any other answer line goes whole to
-// search_catalogue.
+// Asks until an asteroid is obtained and fills asteroid. Answers of blanks only are passed over. The
+// answer "1" (its first 7 characters "1" and blanks) starts the hand entry; any other answer line
+// goes whole to search_catalogue.
 // Throws ConsoleInputEnded when the console input ends.
 void ask_asteroid(Astelem& asteroid);
 
 // The hand entry: a (AU), e, i, node, peri, M (degrees), the epoch (Julian Date) and the name, each
-// with its own prompt naming its unit. e is asked again until 0 <= e < 1, the epoch until it lies
+// with its own prompt naming its unit. a is asked again until a > 0, e until 0 <= e < 1, the epoch
+// until it lies
 // within kEarliestEpoch..kLatestEpoch, each refusal saying what is allowed.
 void enter_elements_by_hand(Astelem& asteroid);
 

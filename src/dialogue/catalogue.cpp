@@ -72,6 +72,19 @@ struct HeldLine {
   long long line_number;
 };
 
+// The packed epoch (columns 21-25) is a date the day number can be made of: its century I, J or K
+// and its month and day codes within their tables. A wholly blank epoch is left to the other checks.
+bool readable_epoch(std::string_view line) {
+  if (without_blanks(line, kCenturyColumn, kDayColumn).empty()) return true;
+  const char century = column(line, kCenturyColumn);
+  const char month = column(line, kMonthColumn);
+  const char day = column(line, kDayColumn);
+  const auto in = [](char c, char last_letter) {
+    return (c >= '1' && c <= '9') || (c >= 'A' && c <= last_letter);
+  };
+  return (century == 'I' || century == 'J' || century == 'K') && in(month, 'C') && in(day, 'V');
+}
+
 }  // namespace
 
 std::string column_text(std::string_view line, int first, int last) {
@@ -95,7 +108,8 @@ std::optional<CatalogueRecord> parse_catalogue_line(std::string_view line) {
   const auto peri = field(line, kPeri), node = field(line, kNode), i = field(line, kI);
   const auto e = field(line, kE), n = field(line, kN), a = field(line, kA);
   const auto year = column_whole(line, kYear);
-  if (!h || !g || !M || !peri || !node || !i || !e || !n || !a || !year) return std::nullopt;
+  if (!h || !g || !M || !peri || !node || !i || !e || !n || !a || !year || !readable_epoch(line))
+    return std::nullopt;
   CatalogueRecord record;
   record.desig = column_text(line, 1, kDesigWidth);
   record.astname = column_text(line, kReadableFirstColumn, kReadableLastColumn);

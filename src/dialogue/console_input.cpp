@@ -141,11 +141,15 @@ std::string read_leading_characters(std::size_t width) {
   return fit_to_width(read_console_line(), width);
 }
 
-std::string read_name(std::size_t width) {
+std::string read_answer_line() {
   for (;;) {
-    const std::string line = read_console_line();
-    if (!is_all_blank(line)) return fit_to_width(parse_free_name(line), width);
+    std::string line = read_console_line();
+    if (!is_all_blank(line)) return line;
   }
+}
+
+std::string read_name(std::size_t width) {
+  return fit_to_width(parse_free_name(read_answer_line()), width);
 }
 
 }  // namespace zorvant

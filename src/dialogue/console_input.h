@@ -59,6 +59,9 @@ double ask_number(const std::function<void()>& prompt);
 // "PLEASE TYPE A WHOLE NUMBER" and the prompt again.
 double ask_whole_number(const std::function<void()>& prompt);
 
+// The first line that is not empty or all blanks (blanks and tabs), as read_console_line reads it.
+std::string read_answer_line();
+
 // The first width characters of one line, filled out with blanks (the designation, the animation answer).
 std::string read_leading_characters(std::size_t width);
 

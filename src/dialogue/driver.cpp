@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -19,6 +20,7 @@ namespace zorvant {
 namespace {
 
 constexpr int kConsoleFailedStatus = 1;  // exit status when the console cannot be written
+constexpr int kOutOfMemoryStatus = 1;    // exit status when memory ran out
 constexpr double kSpanLimit = 1000.0;  // spans of this magnitude or more are refused, Julian years
 
 // Menu choices; every other whole number ends the program.
@@ -168,6 +170,12 @@ int run_driver() {
     std::fprintf(stderr, "zorvant2: cannot write to the console: %s\n",
                  failure.error ? std::strerror(failure.error) : "unknown error");
     return kConsoleFailedStatus;
+  } catch (const std::bad_alloc&) {
+    // The files of the run have been closed on the way out, each on a whole line. What the
+    // console holds is written out, then the line, without allocating.
+    console_out().flush();
+    std::fputs("zorvant2: out of memory; the program ends\n", stderr);
+    return kOutOfMemoryStatus;
   }
   console_out().flush();
   return console_out().fail() ? kConsoleFailedStatus : 0;
