@@ -1,14 +1,11 @@
 #include "support/run_shell.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
-#include <thread>
 
 namespace zorvant::testing {
 
@@ -38,23 +35,7 @@ BinaryRun run_shell(const std::filesystem::path& folder, const std::string& scri
     _exit(127);
   }
   setpgid(child, child);  // as the child does, whichever of the two comes first
-  BinaryRun run;
-  const auto deadline = std::chrono::steady_clock::now() + time_limit;
-  int status = 0;
-  for (;;) {
-    if (waitpid(child, &status, WNOHANG) == child) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(-child, SIGKILL);
-      waitpid(child, &status, 0);
-      run.timed_out = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (!run.timed_out && WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
-  run.out = read_file(out_name);
-  run.err = read_file(err_name);
-  return run;
+  return wait_for_run(child, time_limit, out_name, err_name, true);
 }
 
 }  // namespace zorvant::testing
