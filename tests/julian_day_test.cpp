@@ -78,5 +78,46 @@ TEST(CalendarMoment, JulianDaysGiveTheirDatesToTheMinute) {
   EXPECT_EQ(calendar_text(1e300), "unknown");
 }
 
+// Every day of the years -4712 to 9999 read back: the date of a Julian Day gives that Julian Day,
+// over both calendars and the ten days that 1582 dropped.
+TEST(JulianDayOfDate, IsTheInverseOfCalendarMomentOnEveryDay) {
+  constexpr double kFirstJd = 0.5;            // -4712 January 2, 0 h
+  constexpr double kLastJd = 5373484.5;       // 10000 January 1, 0 h
+  int wrong = 0;
+  for (double jd = kFirstJd; jd < kLastJd; jd += 1.0) {
+    const CalendarMoment m = calendar_moment(jd);
+    if (julian_day_of_date(m.year, m.month, m.day) != jd && ++wrong <= 5)
+      ADD_FAILURE() << jd << " is " << m.year << "-" << m.month << "-" << m.day;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(JulianDayOfDate, DatesOfTheAlmanacs) {
+  struct Case {
+    int year, month, day;
+    double jd;
+  };
+  const Case cases[] = {
+      {2029, 4, 13, 2462239.5}, {2000, 1, 1, 2451544.5},  {1582, 10, 15, 2299160.5},
+      {1582, 10, 4, 2299159.5}, {1000, 1, 1, 2086307.5},  {0, 1, 1, 1721057.5},
+      {-4712, 1, 1, -0.5},      {2024, 2, 29, 2460369.5}, {1900, 3, 1, 2415079.5},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(julian_day_of_date(c.year, c.month, c.day), c.jd) << c.year << "-" << c.month;
+}
+
+TEST(DaysInMonth, LeapYearsOfEachCalendar) {
+  struct Case {
+    int year, month, days;
+  };
+  const Case cases[] = {
+      {2029, 2, 28}, {2028, 2, 29}, {2000, 2, 29}, {2100, 2, 28}, {1900, 2, 28},
+      {1700, 2, 28}, {1500, 2, 29},  // Julian: every fourth year
+      {1600, 2, 29}, {0, 2, 29},     {2029, 4, 30}, {2029, 12, 31}, {1582, 10, 31},
+      {2029, 13, 0}, {2029, 0, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(days_in_month(c.year, c.month), c.days) << c.year << "-" << c.month;
+}
+
 }  // namespace
 }  // namespace zorvant

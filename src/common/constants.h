@@ -12,6 +12,7 @@ constexpr double kGaussK2 = 39.476926421373015;   // k^2, AU^3/yr^2 (Julian year
 constexpr double kSunGm = 1.0 * kGaussK2;         // GM of the Sun: k^2 times its mass of 1, AU^3/yr^2
 constexpr double kDaysPerYear = 365.25;           // Julian year, days
 constexpr double kAuPerKm = 6.6845871222684464e-09;            // AU per km
+constexpr double kKmPerLunarDistance = 384400.0;               // the mean Earth-Moon distance, km
 constexpr double kKmPerSecInAuPerYear = 0.21094952656969873;   // 1 km/s in AU/yr
 
 // Orbits whose eccentricity lies within this of 1 are treated as parabolas (elements and drifts).

@@ -8,6 +8,9 @@ namespace {
 
 constexpr std::int32_t kDayNumberOrigin = 2450001;  // Julian Day Number of day number 0 (1995 Oct 10)
 constexpr double kFirstGregorianDay = 2299161.0;    // Julian Day Number of 1582 October 15
+constexpr int kLastJulianYear = 1582;               // 1582 October 15 is the first Gregorian date
+constexpr int kGregorianMonth = 10;
+constexpr int kGregorianDay = 15;
 constexpr double kMinutesPerDay = 1440.0;
 constexpr double kEarliestShownJd = -1930999.5;     // -9999 January 1 (Julian calendar), days
 constexpr double kLatestShownJd = 5373484.5;        // 10000 January 1, days
@@ -65,6 +68,37 @@ CalendarMoment calendar_moment(double jd) {
   moment.hour = minute_of_day / 60;
   moment.minute = minute_of_day % 60;
   return moment;
+}
+
+double julian_day_of_date(int year, int month, int day) {
+  // Meeus, Astronomical Algorithms, chapter 7: January and February count as the months 13 and 14
+  // of the year before; floor instead of truncation keeps it right before the year -4716.
+  double y = year;
+  double m = month;
+  if (month <= 2) {
+    y -= 1.0;
+    m += 12.0;
+  }
+  const bool gregorian = year > kLastJulianYear ||
+                         (year == kLastJulianYear && (month > kGregorianMonth ||
+                                                     (month == kGregorianMonth && day >= kGregorianDay)));
+  double leap_correction = 0.0;  // days the Gregorian calendar has dropped by that date
+  if (gregorian) {
+    const double centuries = std::floor(y / 100.0);
+    leap_correction = 2.0 - centuries + std::floor(centuries / 4.0);
+  }
+  return std::floor(365.25 * (y + 4716.0)) + std::floor(30.6001 * (m + 1.0)) + day +
+         leap_correction - 1524.5;
+}
+
+int days_in_month(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  if (month != 2) return kDays[month - 1];
+  const bool every_fourth = year % 4 == 0;
+  const bool leap = year > kLastJulianYear ? every_fourth && (year % 100 != 0 || year % 400 == 0)
+                                           : every_fourth;
+  return leap ? 29 : 28;
 }
 
 std::string calendar_text(double jd) {

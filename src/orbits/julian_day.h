@@ -25,6 +25,17 @@ struct CalendarMoment {
   int minute = 0;  // 0 to 59
 };
 
+// The Julian Day at 0 h of a calendar date (year in astronomical numbering, month 1 to 12, day 1
+// to 31): Gregorian from 1582 October 15 on, Julian before, as calendar_moment reads them. The
+// inverse of calendar_moment for every date from the year -4712 on; a day past the month's end
+// counts on into the next month. In the time scale the caller means by the date.
+double julian_day_of_date(int year, int month, int day);
+
+// The days of a month (1 to 12) of the calendar in use that year: leap years Gregorian from 1583
+// on (every fourth, but not the centuries that 400 does not divide), Julian up to 1582 (every
+// fourth). October 1582 still has 31 days, of which the 5th to the 14th do not exist.
+int days_in_month(int year, int month);
+
 // The calendar moment of Julian Day jd, rounded to the nearest minute (in the time scale of jd:
 // TT for the run's Julian Days). jd must be finite.
 CalendarMoment calendar_moment(double jd);

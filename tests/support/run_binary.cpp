@@ -87,7 +87,11 @@ BinaryRun run_zorvant2(const std::filesystem::path& folder, const std::string& i
   const std::string in_name = (io / "stdin").string();
 
   const pid_t child = start_zorvant2(folder, in_name, out_name, err_name, display, extra, arguments);
+  return wait_for_run(child, time_limit, out_name, err_name, false);
+}
 
+BinaryRun wait_for_run(int child, std::chrono::seconds time_limit, const std::string& out_name,
+                       const std::string& err_name, bool whole_group) {
   BinaryRun run;
   const auto deadline = std::chrono::steady_clock::now() + time_limit;
   int status = 0;
@@ -95,7 +99,7 @@ BinaryRun run_zorvant2(const std::filesystem::path& folder, const std::string& i
     const pid_t done = waitpid(child, &status, WNOHANG);
     if (done == child) break;
     if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
+      kill(whole_group ? -child : child, SIGKILL);
       waitpid(child, &status, 0);
       run.timed_out = true;
       break;

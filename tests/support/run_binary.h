@@ -57,6 +57,11 @@ BinaryRun run_zorvant2(const std::filesystem::path& folder, const std::string& i
                        const std::string& display = "", const std::vector<std::string>& extra = {},
                        const std::vector<std::string>& arguments = {});
 
+// Waits for the child process until it ends, or kills it (with its process group when whole_group)
+// once time_limit has passed; then reads what it wrote to out_name and err_name.
+BinaryRun wait_for_run(int child, std::chrono::seconds time_limit, const std::string& out_name,
+                       const std::string& err_name, bool whole_group);
+
 // Runs zorvant2 in folder with the arguments and nothing on standard input.
 BinaryRun run_command(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
                       std::chrono::seconds time_limit = std::chrono::seconds(300));
