@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +12,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "support/run_binary.h"
 
@@ -56,22 +54,7 @@ BinaryRun run_with_memory_limit(const std::filesystem::path& folder, const std::
     execl(ZORVANT2_BINARY, "zorvant2", nullptr);
     _exit(127);
   }
-  BinaryRun run;
-  const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) != child) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      run.timed_out = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (!run.timed_out && WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
-  run.out = read_file(out_name);
-  run.err = read_file(err_name);
-  return run;
+  return finish_zorvant2(child, kTimeLimit, out_name, err_name);
 }
 
 TEST(SaveOutOfMemory, EverySaveNamesAWholeFileOrSaysWhyAndLeavesNothingBehind) {

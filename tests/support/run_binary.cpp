@@ -87,7 +87,11 @@ BinaryRun run_zorvant2(const std::filesystem::path& folder, const std::string& i
   const std::string in_name = (io / "stdin").string();
 
   const pid_t child = start_zorvant2(folder, in_name, out_name, err_name, display, extra, arguments);
+  return finish_zorvant2(child, time_limit, out_name, err_name);
+}
 
+BinaryRun finish_zorvant2(int child, std::chrono::seconds time_limit, const std::string& out_name,
+                          const std::string& err_name) {
   BinaryRun run;
   const auto deadline = std::chrono::steady_clock::now() + time_limit;
   int status = 0;

@@ -50,6 +50,11 @@ int start_zorvant2(const std::filesystem::path& folder, const std::string& in_fi
                    const std::string& display, const std::vector<std::string>& extra = {},
                    const std::vector<std::string>& arguments = {});
 
+// Waits at most time_limit for the zorvant2 of process id child (then kills it) and collects what it
+// wrote to out_file and err_file.
+BinaryRun finish_zorvant2(int child, std::chrono::seconds time_limit, const std::string& out_file,
+                          const std::string& err_file);
+
 // Runs zorvant2 in folder with input as its whole standard input. The environment is the test's,
 // without DISPLAY unless display is given, plus extra ("NAME=value" entries).
 BinaryRun run_zorvant2(const std::filesystem::path& folder, const std::string& input,
