@@ -4,7 +4,6 @@
 #include <cairo-ps.h>
 #include <cairo.h>
 #include <plplot/plplot.h>
-#include <unistd.h>
 
 #include <array>
 #include <utility>
