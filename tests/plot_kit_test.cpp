@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "kit/bmp_file.h"
@@ -87,17 +91,70 @@ TEST(ExportFiles, AnExistingFileStaysUntouchedAndTheNextFreeVersionIsCreated) {
   const std::string name = (folder / "00433  .bmp").string();
   write_file(name, "first");
   write_file(folder / "00433  _1.bmp", "second");
-  const kit::NewFile file = kit::create_new_file(name);
+  const kit::NewFile file = kit::create_draft(name);
   ASSERT_NE(file.file, nullptr);
-  EXPECT_EQ(file.name, (folder / "00433  _2.bmp").string());
   std::fputs("third", file.file);
   std::fclose(file.file);
+  EXPECT_EQ(kit::publish_draft(file.draft, name), (folder / "00433  _2.bmp").string());
   EXPECT_EQ(read_file(name), "first");
   EXPECT_EQ(read_file(folder / "00433  _1.bmp"), "second");
   EXPECT_EQ(read_file(folder / "00433  _2.bmp"), "third");
 
-  const kit::NewFile nowhere = kit::create_new_file((folder / "no such folder" / "x.bmp").string());
+  const kit::NewFile nowhere = kit::create_draft((folder / "no such folder" / "x.bmp").string());
   EXPECT_EQ(nowhere.file, nullptr);
+}
+
+// The name is taken when the draft is whole, by a link that cannot replace: a file that appears
+// under a name of the sequence while the plot is written keeps that name, whatever it is.
+TEST(ExportFiles, ADraftNeverReplacesAFileThatAppearedWhileItWasWritten) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> appearing;  // names that appear after the draft is made
+    const char* published;
+  };
+  const Case cases[] = {{"nothing appears", {}, "K02A29A.bmp"},
+                        {"the name", {"K02A29A.bmp"}, "K02A29A_1.bmp"},
+                        {"the name and its first version", {"K02A29A.bmp", "K02A29A_1.bmp"}, "K02A29A_2.bmp"},
+                        {"a version only", {"K02A29A_1.bmp"}, "K02A29A.bmp"},
+                        {"a link to nowhere", {"@K02A29A.bmp"}, "K02A29A_1.bmp"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempFolder folder;
+    const std::string name = (folder / "K02A29A.bmp").string();
+    const kit::NewFile file = kit::create_draft(name);
+    ASSERT_NE(file.file, nullptr);
+    std::fputs("new picture", file.file);
+    std::fclose(file.file);
+    for (const std::string& appearing : c.appearing) {
+      if (appearing[0] == '@') std::filesystem::create_symlink(folder / "nowhere", folder / appearing.substr(1));
+      else write_file(folder / appearing, "earlier picture");
+    }
+    EXPECT_EQ(kit::publish_draft(file.draft, name), (folder / c.published).string());
+    EXPECT_EQ(read_file(folder / c.published), "new picture");
+    for (const std::string& appearing : c.appearing) {
+      if (appearing[0] == '@') EXPECT_TRUE(std::filesystem::is_symlink(folder / appearing.substr(1)));
+      else EXPECT_EQ(read_file(folder / appearing), "earlier picture") << appearing;
+    }
+    // The draft's own name is gone: the folder holds the published file and what appeared.
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder.path()),
+                                                     std::filesystem::directory_iterator())),
+              c.appearing.size() + 1);
+  }
+}
+
+TEST(ExportFiles, NoDraftIsMadeWhenEveryNameIsTakenAndAFailedPublishKeepsTheDraft) {
+  TempFolder folder;
+  const std::string name = (folder / "p.ps").string();
+  const kit::NewFile file = kit::create_draft(name);
+  ASSERT_NE(file.file, nullptr);
+  std::fclose(file.file);
+  write_file(folder / "p.ps", "");
+  for (int version = 1; version <= 9999; ++version) write_file(folder / ("p_" + std::to_string(version) + ".ps"), "");
+  EXPECT_EQ(kit::first_free_name(name), "");
+  EXPECT_EQ(kit::create_draft(name).file, nullptr);
+  EXPECT_EQ(kit::publish_draft(file.draft, name), "");
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_TRUE(std::filesystem::exists(file.draft));  // its owner removes it
 }
 
 TEST(BmpFile, TwentyFourBitRowsFromTheBottomUpInBlueGreenRedPaddedToFourBytes) {

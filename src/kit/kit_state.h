@@ -43,12 +43,18 @@ struct KitState {
   bool started = false;        // between disini and disfin
   bool live = false;           // a PLplot stream is drawing
   std::string problem;         // why nothing is drawn ("" when it is)
-  std::string written_name;    // the file name used
+  std::string written_name;    // the name the plot file took
   bool messages_off = false;
   QuietConsole quiet;
   ScreenWindow window;
   std::FILE* output = nullptr;           // the plot file while open
   std::shared_ptr<const WriteStatus> output_status;  // whether everything reached the plot file
+  std::string draft;                     // the plot file's draft while it is written
+  NewFile prepared;                      // a draft made before disini, which disini then takes
+  std::string library_error;             // the first error the plotting library reported
+  // In the process of its own that draws a plot file (make_plot_file): where it reports to the
+  // program, which gives the draft its name; -1 elsewhere.
+  int report_fd = -1;
   std::vector<unsigned char> raster;     // BMP: width x height x 3 bytes, red, green, blue
   cairo_surface_t* ps_surface = nullptr;  // PostScript: the landscape page PLplot draws on
   cairo_t* ps_context = nullptr;
@@ -112,5 +118,16 @@ double line_width_points();
 
 // The screen window shows what has been drawn, and its pending events are handled.
 void show_on_screen();
+
+// The line of a save that failed for reason.
+std::string cannot_save(const std::string& file_name, const std::string& reason);
+
+// The end of a plot file whose drawing is over: when the file is whole and nothing went wrong, its
+// draft takes its name (written_name); otherwise the draft is removed and problem says why.
+void publish_or_remove(KitState& kit, bool file_whole);
+
+// PLplot's handler of its fatal errors in the process that draws a plot file: tells the program
+// and ends that process there and then.
+[[noreturn]] void end_drawing_process(const char* message);
 
 }  // namespace zorvant::kit::detail

@@ -4,9 +4,9 @@
 #include <cairo-ps.h>
 #include <cairo.h>
 #include <plplot/plplot.h>
-#include <unistd.h>
 
 #include <array>
+#include <utility>
 
 #include "kit/bmp_file.h"
 #include "kit/export_file.h"
@@ -16,6 +16,7 @@ namespace zorvant::kit {
 
 using detail::Device;
 using detail::KitState;
+using detail::publish_or_remove;
 using detail::state;
 
 namespace {
@@ -49,12 +50,20 @@ void set_colour_table(bool paper) {
   plscmap0(red.data(), green.data(), blue.data(), static_cast<PLINT>(table.size()));
 }
 
-// PLplot ends the process after a fatal error of its own; the console hears of it first.
+// PLplot ends the process after a fatal error of its own; the console hears of it first. A plot file
+// is drawn in a process of its own, which tells the program instead.
 int report_fatal_plot_error(const char* message) {
+  if (state().report_fd >= 0) detail::end_drawing_process(message);
   state().quiet.end();
   std::fprintf(stdout, " PLOTTING FAILED: %s\n", message != nullptr ? message : "");
   std::fflush(stdout);
   return 1;
+}
+
+// PLplot goes on after other errors, with a part of the picture missing: a plot file is not saved.
+void note_library_error(const char* message) {
+  std::string& error = state().library_error;
+  if (error.empty()) error = message != nullptr && *message != '\0' ? message : "?";
 }
 
 // Cairo's PostScript surface writes through here into the plot file; a failed write is kept in
@@ -73,6 +82,7 @@ struct XcairoDrawable {
 
 void start_stream(KitState& kit) {
   plsexit(report_fatal_plot_error);
+  plsabort(note_library_error);
   switch (kit.device) {
     case Device::screen: {
       plsdev("xcairo");
@@ -150,6 +160,7 @@ void disini() {
   kit.live = false;
   kit.problem.clear();
   kit.written_name.clear();
+  kit.library_error.clear();
   kit.messages_off = false;
   kit.frames_cut_short = false;
   kit.last_frame_shown = {};
@@ -160,11 +171,12 @@ void disini() {
     kit.problem = kit.window.open(kit.width, kit.height, kWindowTitle);
     if (!kit.problem.empty()) kit.problem = "NO PLOT WINDOW: " + kit.problem;
   } else {
-    const NewFile file = create_new_file(kit.file_name);
+    const NewFile file =
+        kit.prepared.file != nullptr ? std::exchange(kit.prepared, {}) : create_draft(kit.file_name);
     if (file.file == nullptr) kit.problem = "CANNOT CREATE THE PLOT FILE " + kit.file_name;
     kit.output = file.file;
     kit.output_status = file.status;
-    kit.written_name = file.name;
+    kit.draft = file.draft;
   }
   if (kit.problem.empty()) start_stream(kit);
   kit.quiet.end();
@@ -187,6 +199,7 @@ void disfin() {
   if (!kit.started) return;
   kit.quiet.begin();
   if (kit.live) {
+    bool file_whole = true;  // every byte of a plot file was written and the file closed
     switch (kit.device) {
       case Device::screen:
         if (!kit.window.gone()) {
@@ -200,8 +213,7 @@ void disfin() {
       case Device::bmp: {
         plend();  // copies the picture into the raster
         const bool written = write_bmp(kit.output, kit.width, kit.height, kit.raster);
-        if (std::fclose(kit.output) != 0 || !written)
-          kit.problem = "CANNOT WRITE THE PLOT FILE " + kit.written_name;
+        if (std::fclose(kit.output) != 0 || !written) file_whole = false;
         kit.output = nullptr;
         kit.raster.clear();
         kit.raster.shrink_to_fit();
@@ -218,24 +230,17 @@ void disfin() {
         cairo_surface_destroy(kit.ps_surface);
         kit.ps_context = nullptr;
         kit.ps_surface = nullptr;
-        if (std::fclose(kit.output) != 0 || !written)
-          kit.problem = "CANNOT WRITE THE PLOT FILE " + kit.written_name;
+        if (std::fclose(kit.output) != 0 || !written) file_whole = false;
         kit.output = nullptr;
         break;
       }
     }
-    // A plot file that did not reach the disk whole (a full disk, say) is not left behind as if it
-    // had been written: it is removed and the failure said.
-    const bool incomplete = !kit.problem.empty() || (kit.output_status && kit.output_status->failed);
-    if (kit.device != Device::screen && incomplete) {
-      kit.problem = "CANNOT WRITE THE PLOT FILE " + kit.written_name;
-      unlink(kit.written_name.c_str());
-    }
-    kit.output_status.reset();
+    if (kit.device != Device::screen) publish_or_remove(kit, file_whole);
   } else {
     kit.window.close();
     if (kit.output != nullptr) std::fclose(kit.output);
     kit.output = nullptr;
+    if (!kit.draft.empty()) publish_or_remove(kit, false);
   }
   kit.live = false;
   kit.started = false;

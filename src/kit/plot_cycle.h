@@ -4,6 +4,7 @@
 // curves, endgrf, and disfin last. All lengths are points of the kit's page, a landscape page of
 // 2970 x 2100 points with its origin at the upper left corner and y growing downwards, scaled as a
 // whole into the window or file. This header holds the start and end of a cycle.
+#include <functional>
 #include <string>
 
 namespace zorvant::kit {
@@ -22,6 +23,14 @@ void winsiz(int width, int height);
 // Starts the plot on the chosen device: opens the window (800 x 600 pixels unless winsiz said
 // otherwise) or creates the file, and sets the default page.
 void disini();
+
+// Makes a plot file: cycle is the whole cycle of calls from disini to disfin, for the file device
+// and name chosen before it (metafl, setfil, winsiz). It runs in a process of its own, so that the
+// program goes on whatever the plotting library does when it fails (it ends its process after a
+// fatal error, and crashes when memory runs out); plot_problem() and plot_file_name() tell
+// afterwards what became of the file. The file appears under its name only when whole, and a failed
+// save leaves no file behind. For the screen, cycle simply runs.
+void make_plot_file(const std::function<void()>& cycle);
 
 // errmod("ALL", "OFF"): no messages of the plotting library at all reach the console (no warnings,
 // no report of clipped points, no summary at the end). "ON" lets its warnings through again.

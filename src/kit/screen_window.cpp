@@ -14,6 +14,8 @@
 #include <mutex>
 #include <thread>
 
+#include "kit/display_handshake.h"
+
 namespace zorvant::kit {
 
 namespace {
@@ -61,10 +63,20 @@ bool server_may_be_there(const std::string& name) {
   return !number.empty() && access((kLocalSocketFolder + number).c_str(), F_OK) == 0;
 }
 
-Display* open_display_tried_again(const std::string& name) {
+// Xlib is called only once the server has answered on a socket of our own within the deadline:
+// Xlib itself would wait for a silent server without end, holding the lock that every later
+// connection needs. Its error handlers are set here too, for the same lock.
+Display* open_display_tried_again(const std::string& name, std::chrono::steady_clock::time_point deadline) {
   const auto give_up = std::chrono::steady_clock::now() + kRetryWindow;
   for (;;) {
-    Display* display = XOpenDisplay(name.c_str());
+    const HandshakeCheck check = check_handshake(name, deadline);
+    if (check.outcome == Handshake::silent) return nullptr;
+    Display* display = nullptr;
+    if (check.outcome != Handshake::unreachable) {
+      XSetErrorHandler(ignore_protocol_error);
+      XSetIOErrorHandler(note_lost_connection);
+      display = XOpenDisplay(name.c_str());
+    }
     if (display != nullptr || std::chrono::steady_clock::now() >= give_up ||
         !server_may_be_there(name))
       return display;
@@ -74,14 +86,15 @@ Display* open_display_tried_again(const std::string& name) {
 
 Display* connect_with_timeout(const std::string& name) {
   auto connection = std::make_shared<Connection>();
-  std::thread([connection, name] {
+  const auto deadline = std::chrono::steady_clock::now() + kConnectTimeout;
+  std::thread([connection, name, deadline] {
     // A server that closes a connection while it resets must not end the process with SIGPIPE
     // (whatever the program does with the signal): here a failed write is a failed attempt.
     sigset_t pipe_signal;
     sigemptyset(&pipe_signal);
     sigaddset(&pipe_signal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
-    Display* display = open_display_tried_again(name);
+    Display* display = open_display_tried_again(name, deadline);
     std::lock_guard lock(connection->mutex);
     if (connection->abandoned) {
       if (display != nullptr) XCloseDisplay(display);
@@ -92,7 +105,7 @@ Display* connect_with_timeout(const std::string& name) {
     connection->done.notify_one();
   }).detach();
   std::unique_lock lock(connection->mutex);
-  if (!connection->done.wait_for(lock, kConnectTimeout, [&] { return connection->finished; })) {
+  if (!connection->done.wait_until(lock, deadline, [&] { return connection->finished; })) {
     connection->abandoned = true;
     return nullptr;
   }
@@ -108,8 +121,6 @@ std::string ScreenWindow::open(int width, int height, const std::string& title) 
   // The connection is made on a helper thread, which may outlive a timed-out attempt.
   static const bool threads_ready = XInitThreads() != 0;
   (void)threads_ready;
-  XSetErrorHandler(ignore_protocol_error);
-  XSetIOErrorHandler(note_lost_connection);
   display_ = connect_with_timeout(name);
   if (display_ == nullptr) return std::string("CANNOT CONNECT TO DISPLAY ") + name;
   XSetIOErrorExitHandler(display_, keep_running_after_lost_connection, nullptr);

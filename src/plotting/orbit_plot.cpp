@@ -82,12 +82,15 @@ PlotOutcome orbplot(const PlotData& plot, const PlotWindow& window, const std::s
 PlotOutcome export_orbplot(ExportFormat format, const std::string& desig, const PlotData& plot,
                            const PlotWindow& window, const std::string& astname) {
   plotdev(format, desig);
-  kit::disini();
-  if (kit::plot_problem().empty()) {
-    set_up_plot_page(kFileNameHeight, kTicksBetweenLabels, astname, plot.span_title);
-    orbit_frame(plot, window, points_held(plot));
-  }
-  return finish_plot();
+  kit::make_plot_file([&] {
+    kit::disini();
+    if (kit::plot_problem().empty()) {
+      set_up_plot_page(kFileNameHeight, kTicksBetweenLabels, astname, plot.span_title);
+      orbit_frame(plot, window, points_held(plot));
+    }
+    kit::disfin();
+  });
+  return plot_outcome();
 }
 
 }  // namespace zorvant

@@ -57,6 +57,10 @@ void mark_first_point(const PlotData& plot) {
 
 PlotOutcome finish_plot() {
   kit::disfin();
+  return plot_outcome();
+}
+
+PlotOutcome plot_outcome() {
   return {kit::plot_problem().empty() ? kit::plot_file_name() : "", kit::plot_problem()};
 }
 

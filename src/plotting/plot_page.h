@@ -28,4 +28,7 @@ void choose_screen();
 // Ends the plot: the file it wrote, or why it drew nothing (no window, no file).
 PlotOutcome finish_plot();
 
+// The outcome of the last plot, once it has ended.
+PlotOutcome plot_outcome();
+
 }  // namespace zorvant

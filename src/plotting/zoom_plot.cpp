@@ -51,12 +51,15 @@ PlotOutcome zoomplot(const PlotData& plot, const std::string& astname) {
 PlotOutcome export_zoomplot(ExportFormat format, const std::string& desig, const PlotData& plot,
                             const std::string& astname) {
   plotdev(format, desig);
-  kit::disini();
-  if (kit::plot_problem().empty()) {
-    set_up_plot_page(kNameHeight, kTicksBetweenLabels, astname, plot.span_title);
-    zoom_frame(plot, kFileEarthHeight);
-  }
-  return finish_plot();
+  kit::make_plot_file([&] {
+    kit::disini();
+    if (kit::plot_problem().empty()) {
+      set_up_plot_page(kNameHeight, kTicksBetweenLabels, astname, plot.span_title);
+      zoom_frame(plot, kFileEarthHeight);
+    }
+    kit::disfin();
+  });
+  return plot_outcome();
 }
 
 }  // namespace zorvant
