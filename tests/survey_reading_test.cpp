@@ -42,7 +42,8 @@ struct Child {
 std::string last_line(const std::string& text) {
   const std::size_t end = text.empty() || text.back() != '\n' ? text.size() : text.size() - 1;
   const std::size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
-  return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+  const std::size_t first = start == std::string::npos ? 0 : start + 1;
+  return text.substr(first, end - first);
 }
 
 std::vector<std::string> sample_lines() {
@@ -92,7 +93,8 @@ TEST(SurveyReading, BadLinesOfAPipeAreNamedAsTheyAreMet) {
   for (int copy = 0; copy < kCopiesBefore; ++copy) before += sample;
   const std::string bad = "no catalogue line\n";
   write_file(folder / "whole.dat", before + bad + sample);
-  const BinaryRun reference = run_command(folder.path(), {"approaches", "--span", "10", "--catalogue", "whole.dat"});
+  const BinaryRun reference =
+      run_command(folder.path(), {"approaches", "--span", "10", "--catalogue", "whole.dat"});
   ASSERT_EQ(reference.exit_status, 1);
   const std::string named = "line " + std::to_string(10 * kCopiesBefore + 1) + " of \"fifo\" passed over";
   ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
@@ -135,8 +137,10 @@ TEST(SurveyReading, ALineLongerThanACatalogueLineCanBeIsPassedOver) {
   TempFolder folder;
   write_file(folder / "both.dat", approaching + "\n" + other + "\n");
   write_file(folder / "other.dat", other + "\n");
-  const BinaryRun both = run_command(folder.path(), {"approaches", "--span", "10", "--catalogue", "both.dat"});
-  const BinaryRun second = run_command(folder.path(), {"approaches", "--span", "10", "--catalogue", "other.dat"});
+  const BinaryRun both =
+      run_command(folder.path(), {"approaches", "--span", "10", "--catalogue", "both.dat"});
+  const BinaryRun second =
+      run_command(folder.path(), {"approaches", "--span", "10", "--catalogue", "other.dat"});
   ASSERT_EQ(both.exit_status, 0);
   ASSERT_NE(both.out, second.out);
   struct Case {
@@ -153,7 +157,8 @@ TEST(SurveyReading, ALineLongerThanACatalogueLineCanBeIsPassedOver) {
     // The long line last when it has no line end, else first.
     const bool last = c.line_end[0] == '\0';
     write_file(folder / "long.dat", last ? other + "\n" + first : first + c.line_end + other + "\n");
-    const BinaryRun run = run_command(folder.path(), {"approaches", "--span", "10", "--catalogue", "long.dat"});
+    const BinaryRun run =
+        run_command(folder.path(), {"approaches", "--span", "10", "--catalogue", "long.dat"});
     if (c.read) {
       EXPECT_EQ(run.exit_status, 0) << run.err;
       EXPECT_EQ(run.out, both.out);
@@ -215,7 +220,8 @@ TEST(SurveyReading, RunningOutOfMemoryEndsWithOneLineAndWholeFiles) {
   ASSERT_EQ(run_limited(folder.path(), empty, {{RLIMIT_AS, runs}}, false).exit_status, 0);
   while (runs - fails > kGrain) {
     const rlim_t middle = fails + (runs - fails) / 2;
-    (run_limited(folder.path(), empty, {{RLIMIT_AS, middle}}, false).exit_status == 0 ? runs : fails) = middle;
+    const bool ran = run_limited(folder.path(), empty, {{RLIMIT_AS, middle}}, false).exit_status == 0;
+    (ran ? runs : fails) = middle;
   }
   std::vector<std::string> to_file = survey;
   to_file.insert(to_file.end(), {"--output", "out.csv"});

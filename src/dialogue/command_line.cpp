@@ -82,8 +82,9 @@ void read_jobs(const std::string& text, SurveyOptions& options) {
 void read_shard(const std::string& text, SurveyOptions& options) {
   const std::string_view whole = text;
   const std::size_t slash = whole.find('/');
-  const std::optional<long long> count =
-      slash == std::string_view::npos ? std::nullopt : whole_number(whole.substr(slash + 1), 1, kShardsAtMost);
+  const std::optional<long long> count = slash == std::string_view::npos
+                                             ? std::nullopt
+                                             : whole_number(whole.substr(slash + 1), 1, kShardsAtMost);
   const std::optional<long long> index =
       count ? whole_number(whole.substr(0, slash), 0, *count - 1) : std::nullopt;
   if (!index) throw CLI::ValidationError("--shard", kShardAllowed);

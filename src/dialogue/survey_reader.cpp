@@ -84,7 +84,8 @@ void SurveyReader::for_each_line(const OnLine& on_line) {
     const char* at = block_.get();
     const char* const end = at + got;
     while (at < end) {
-      const char* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+      const auto left = static_cast<std::size_t>(end - at);
+      const char* newline = static_cast<const char*>(std::memchr(at, '\n', left));
       const std::size_t piece = static_cast<std::size_t>((newline ? newline : end) - at);
       if (length == 0 && newline) {
         end_line(std::string_view(at, piece), piece);  // a line wholly inside the block
