@@ -2,11 +2,14 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
+#include <charconv>
+#include <climits>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "common/version.h"
+#include "dialogue/console_input.h"
 #include "dialogue/driver.h"
 #include "dialogue/survey.h"
 
@@ -43,16 +46,50 @@ constexpr const char* kSurveyDescription =
     "energy_au2_yr2,collision. Lines that cannot be read or run are named on standard error and\n"
     "passed over (exit status 1); Ctrl-C ends the CSV on a whole row.";
 
+constexpr long long kJobsAtMost = 4096;      // asteroids run side by side
+constexpr long long kShardsAtMost = INT_MAX;  // shards of one catalogue
+
+// What each option takes, said when a value is refused.
+constexpr const char* kSpanAllowed = "a number of Julian years T, -1000 < T < 1000, as 100 or -2.5";
+const std::string kJobsAllowed = "a whole number from 1 to " + std::to_string(kJobsAtMost);
+const std::string kShardAllowed =
+    "I/N, whole numbers with 0 <= I < N <= " + std::to_string(kShardsAtMost) + ", as 0/4";
+
+// A whole decimal number of digits alone (no sign, point, exponent or blank), least..most.
+std::optional<long long> whole_number(std::string_view text, long long least, long long most) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < least || value > most)
+    return std::nullopt;
+  return value;
+}
+
+// The span as the dialogue reads a number ("100", "-2.5", "1.5D1"); its range is the survey's to check.
+void read_span(const std::string& text, SurveyOptions& options) {
+  const std::optional<double> span = parse_number_token(text);
+  if (!span) throw CLI::ValidationError("--span", kSpanAllowed);
+  options.span_years = *span;
+}
+
+void read_jobs(const std::string& text, SurveyOptions& options) {
+  const std::optional<long long> jobs = whole_number(text, 1, kJobsAtMost);
+  if (!jobs) throw CLI::ValidationError("--jobs", kJobsAllowed);
+  options.jobs = static_cast<int>(*jobs);
+}
+
 // "I/N" with 0 <= I < N.
-std::string check_shard(const std::string& text, SurveyOptions& options) {
-  int index = -1, count = 0;
-  char rest = '\0';
-  if (std::sscanf(text.c_str(), "%d/%d%c", &index, &count, &rest) != 2 || count < 1 ||
-      index < 0 || index >= count)
-    return "the shard is I/N with 0 <= I < N, as 0/4";
-  options.shard_index = index;
-  options.shard_count = count;
-  return "";
+void read_shard(const std::string& text, SurveyOptions& options) {
+  const std::string_view whole = text;
+  const std::size_t slash = whole.find('/');
+  const std::optional<long long> count = slash == std::string_view::npos
+                                             ? std::nullopt
+                                             : whole_number(whole.substr(slash + 1), 1, kShardsAtMost);
+  const std::optional<long long> index =
+      count ? whole_number(whole.substr(0, slash), 0, *count - 1) : std::nullopt;
+  if (!index) throw CLI::ValidationError("--shard", kShardAllowed);
+  options.shard_index = static_cast<int>(*index);
+  options.shard_count = static_cast<int>(*count);
 }
 
 }  // namespace
@@ -66,19 +103,22 @@ int run_command_line(int argc, char** argv) {
   CLI::App* approaches = app.add_subcommand(
       "approaches", "the close approaches of a whole catalogue, as CSV");
   approaches->description(kSurveyDescription);
-  approaches->add_option("--span", survey.span_years, "time span T in Julian years, -1000 < T < 1000")
-      ->required();
+  approaches->add_option_function<std::string>(
+      "--span", [&](const std::string& text) { read_span(text, survey); },
+      "time span T in Julian years, -1000 < T < 1000")
+      ->required()
+      ->type_name("T");
   approaches->add_option("--catalogue", survey.catalogue,
                          "the catalogue file (default nea.dat, then NEA.DAT)");
-  approaches->add_option("--jobs", survey.jobs, "asteroids run side by side (default: one per core)")
-      ->check(CLI::PositiveNumber);
   approaches->add_option_function<std::string>(
-      "--shard", [&](const std::string& text) {
-        const std::string problem = check_shard(text, survey);
-        if (!problem.empty()) throw CLI::ValidationError("--shard", problem);
-      },
+      "--jobs", [&](const std::string& text) { read_jobs(text, survey); },
+      "asteroids run side by side (default: one per core)")
+      ->type_name("N");
+  approaches->add_option_function<std::string>(
+      "--shard", [&](const std::string& text) { read_shard(text, survey); },
       "I/N: only the lines whose index (from 0) modulo N is I; the files of all shards\n"
-      "concatenate into the whole (the header comes with shard 0)");
+      "concatenate into the whole (the header comes with shard 0)")
+      ->type_name("I/N");
   approaches->add_option("--output", survey.output, "the CSV file (default: standard output)");
 
   try {

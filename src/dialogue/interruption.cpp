@@ -25,12 +25,12 @@ void note_signal(int signal_number) {
 
 }  // namespace
 
-InterruptionWatch::InterruptionWatch() {
+InterruptionWatch::InterruptionWatch(Waits waits) {
   g_stop = 0;
   struct sigaction action {};
   action.sa_handler = note_signal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;  // file writes go on undisturbed
+  action.sa_flags = waits == Waits::restarted ? SA_RESTART : 0;
   for (std::size_t k = 0; k < kWatchedSignals.size(); ++k)
     sigaction(kWatchedSignals[k], &action, &g_previous[k]);
 }

@@ -10,7 +10,12 @@ namespace zorvant {
 // that were there before come back when it goes.
 class InterruptionWatch {
  public:
-  InterruptionWatch();
+  // What a signal does to a system call that waits: the dialogue's file writes go on undisturbed
+  // (restarted); the survey's reading of a pipe or a device is cut short (interrupted), so that it
+  // can look at stop().
+  enum class Waits { restarted, interrupted };
+
+  explicit InterruptionWatch(Waits waits = Waits::restarted);
   ~InterruptionWatch();
   InterruptionWatch(const InterruptionWatch&) = delete;
   InterruptionWatch& operator=(const InterruptionWatch&) = delete;

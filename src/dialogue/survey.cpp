@@ -7,14 +7,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "dialogue/interruption.h"
 #include "dialogue/survey_catalogue.h"
+#include "dialogue/survey_output.h"
 #include "dialogue/survey_progress.h"
 #include "dialogue/survey_rows.h"
 #include "integration/planet_track.h"
@@ -27,6 +32,7 @@ constexpr double kSpanLimit = 1000.0;            // spans of this magnitude or m
 constexpr double kSurveyOutputStep = 0.0;        // the output step: the finest, two steps
 constexpr auto kWriterPause = std::chrono::milliseconds(50);
 constexpr int kOutputFailed = -1;                // in the stop flag: the CSV cannot be written
+constexpr int kWorkerFailed = -2;                // in the stop flag: a worker's run threw
 
 // The rows of one asteroid's run, made as its approaches are found.
 class Rows : public ApproachSink {
@@ -44,64 +50,53 @@ struct Result {
   std::atomic<bool> done{false};  // the run went to its end: rows are complete
 };
 
-// The CSV, on standard output or in a file; the first failure to write is kept.
-class Csv {
- public:
-  explicit Csv(const std::string& name)
-      : file_(name.empty() ? stdout : std::fopen(name.c_str(), "w")), own_(!name.empty()) {
-    if (file_ == nullptr) error_ = errno;
-  }
-  ~Csv() {
-    if (own_ && file_ != nullptr) std::fclose(file_);
-  }
-  Csv(const Csv&) = delete;
-  Csv& operator=(const Csv&) = delete;
-  bool open() const { return file_ != nullptr; }
-  int error() const { return error_; }
-  void line(const std::string& text) {
-    if (error_ != 0) return;
-    errno = 0;
-    if (std::fputs(text.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF)
-      error_ = errno ? errno : EIO;
-  }
-  bool finish() {
-    errno = 0;
-    if (error_ == 0 && std::fflush(file_) != 0) error_ = errno ? errno : EIO;
-    if (own_) {
-      if (std::fclose(file_) != 0 && error_ == 0) error_ = errno ? errno : EIO;
-      file_ = nullptr;
-    }
-    return error_ == 0;
-  }
-
- private:
-  std::FILE* file_;
-  bool own_;
-  int error_ = 0;
-};
-
 int job_count(int asked) {
   if (asked > 0) return asked;
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-}  // namespace
+// The first exception of the workers, to be thrown again once they have all ended: a thread that
+// threw would end the process.
+class WorkerFailure {
+ public:
+  void keep(std::exception_ptr failure) {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    if (!first_) first_ = std::move(failure);
+  }
+  void throw_kept() {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    if (first_) std::rethrow_exception(first_);
+  }
 
-int run_survey(const SurveyOptions& options) {
-  if (!(std::fabs(options.span_years) < kSpanLimit)) {
-    std::fprintf(stderr, "zorvant2 approaches: the span must lie between -1000 and 1000 years\n");
-    return kSurveyImpossible;
-  }
-  const InterruptionWatch watch;
-  const SurveyCatalogue catalogue = read_survey_catalogue(
-      options.catalogue, options.shard_index, options.shard_count, stderr);
-  if (catalogue.error != 0) return kSurveyImpossible;
-  Csv csv(options.output);
-  if (!csv.open()) {
+ private:
+  std::mutex mutex_;
+  std::exception_ptr first_;
+};
+
+int stopped_before_running(int signal_number, const char* doing, const std::string& name) {
+  std::fprintf(stderr, "zorvant2 approaches: stopped by %s while %s \"%s\"\n", signal_name(signal_number),
+               doing, name.c_str());
+  return status_after_signal(signal_number);
+}
+
+int survey(const SurveyOptions& options) {
+  // Reading a pipe, a FIFO or a device waits in system calls that a signal must cut short.
+  const InterruptionWatch watch(InterruptionWatch::Waits::interrupted);
+  const std::unique_ptr<SurveyReader> reader = open_survey_catalogue(options.catalogue, watch.stop(), stderr);
+  if (reader->error() != 0) return kSurveyImpossible;
+  // The output is claimed before the catalogue is read, and changed only once it has been.
+  SurveyOutput csv(options.output);
+  const SurveyOutput::Claim claim = csv.claim(reader->status(), reader->name(), stderr);
+  if (claim == SurveyOutput::Claim::interrupted && watch.stop().load() != 0)
+    return stopped_before_running(watch.stop().load(), "opening", options.output);
+  if (claim == SurveyOutput::Claim::interrupted)
     std::fprintf(stderr, "zorvant2 approaches: cannot create \"%s\": %s\n", options.output.c_str(),
-                 std::strerror(csv.error()));
-    return kSurveyImpossible;
-  }
+                 std::strerror(EINTR));
+  if (claim != SurveyOutput::Claim::claimed) return kSurveyImpossible;
+  const SurveyCatalogue catalogue =
+      read_survey_catalogue(*reader, options.shard_index, options.shard_count, stderr);
+  if (catalogue.stopped) return stopped_before_running(watch.stop().load(), "reading", reader->name());
+  if (catalogue.error != 0 || !csv.begin(stderr)) return kSurveyImpossible;
   // Every shard's file concatenates into the whole: the header comes with the first shard only.
   if (options.shard_index == 0) csv.line(kSurveyHeader);
 
@@ -131,11 +126,13 @@ int run_survey(const SurveyOptions& options) {
       results[written].rows = {};
       ++written;
     }
+    csv.write();
     if (csv.error() != 0) stop = kOutputFailed;
     if (const int signal_number = watch.stop().load(); signal_number != 0) stop = signal_number;
   };
 
   const int jobs = job_count(options.jobs);
+  WorkerFailure failure;
   for (const double epoch : epochs) {
     if (stop != 0) break;
     const std::vector<std::size_t>& group = of_epoch[epoch];
@@ -145,39 +142,67 @@ int run_survey(const SurveyOptions& options) {
     if (group.size() > 1) track = track_planets(planets, h, steps_of_span(options.span_years, h));
     std::atomic<std::size_t> next{0};
     const int used = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(jobs), group.size()));
-    std::atomic<int> running{used};
+    std::atomic<int> running{0};
     auto work = [&] {
       struct Leaving {
         std::atomic<int>& running;
         ~Leaving() { --running; }
       } leaving{running};
-      for (std::size_t k = next++; k < group.size() && stop == 0; k = next++) {
-        const SurveyLine& line = lines[group[k]];
-        Result& result = results[group[k]];
-        Rows rows(line.record, result.rows);
-        RunRequest own = request;
-        own.asteroid = asteroid_of(line.record);
-        RunOutputs outputs;
-        outputs.approaches = &rows;
-        outputs.stop = &stop;
-        outputs.planets = &planets;
-        outputs.track = track ? &*track : nullptr;
-        if (integrate_run(own, outputs).outcome != RunOutcome::finished) return;
-        result.done.store(true, std::memory_order_release);
-        ++done;
+      try {
+        for (std::size_t k = next++; k < group.size() && stop == 0; k = next++) {
+          const SurveyLine& line = lines[group[k]];
+          Result& result = results[group[k]];
+          Rows rows(line.record, result.rows);
+          RunRequest own = request;
+          own.asteroid = asteroid_of(line.record);
+          RunOutputs outputs;
+          outputs.approaches = &rows;
+          outputs.stop = &stop;
+          outputs.planets = &planets;
+          outputs.track = track ? &*track : nullptr;
+          if (integrate_run(own, outputs).outcome != RunOutcome::finished) return;
+          result.done.store(true, std::memory_order_release);
+          ++done;
+        }
+      } catch (...) {
+        failure.keep(std::current_exception());
+        stop = kWorkerFailed;
       }
     };
     std::vector<std::thread> workers;
-    for (int j = 0; j < used; ++j) workers.emplace_back(work);
-    while (running > 0) {
-      write_ready();
-      progress.show(done);
-      std::this_thread::sleep_for(kWriterPause);
+    try {
+      workers.reserve(static_cast<std::size_t>(used));
+      for (int j = 0; j < used; ++j) {
+        ++running;
+        try {
+          workers.emplace_back(work);
+        } catch (const std::system_error&) {
+          --running;  // no more threads to be had (a memory limit): those there are do the work
+          break;
+        } catch (const std::bad_alloc&) {
+          --running;
+          break;
+        }
+      }
+      if (workers.empty()) {
+        ++running;
+        work();
+      }
+      while (running > 0) {
+        write_ready();
+        progress.show(done);
+        std::this_thread::sleep_for(kWriterPause);
+      }
+    } catch (...) {
+      stop = kWorkerFailed;
+      for (std::thread& worker : workers) worker.join();
+      throw;
     }
     for (std::thread& worker : workers) worker.join();
   }
   write_ready();
   progress.finish(done);
+  failure.throw_kept();
   const bool finished = csv.finish();
   if (!finished || stop == kOutputFailed) {
     std::fprintf(stderr, "zorvant2 approaches: cannot write the rows: %s\n",
@@ -190,6 +215,22 @@ int run_survey(const SurveyOptions& options) {
     return status_after_signal(stop);
   }
   return catalogue.passed_over > 0 ? kSurveyPassedOver : kSurveyComplete;
+}
+
+}  // namespace
+
+int run_survey(const SurveyOptions& options) {
+  if (!(std::fabs(options.span_years) < kSpanLimit)) {
+    std::fprintf(stderr, "zorvant2 approaches: the span must lie between -1000 and 1000 years\n");
+    return kSurveyImpossible;
+  }
+  try {
+    return survey(options);
+  } catch (const std::bad_alloc&) {
+    // Every file is closed by now, on its last whole row.
+    std::fputs("zorvant2 approaches: out of memory\n", stderr);
+    return kSurveyImpossible;
+  }
 }
 
 }  // namespace zorvant

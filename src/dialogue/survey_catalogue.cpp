@@ -1,10 +1,10 @@
 #include "dialogue/survey_catalogue.h"
 
 #include <cstring>
+#include <optional>
 
 #include "common/console_output.h"
 #include "common/fixed_width_fields.h"
-#include "dialogue/catalogue_reader.h"
 #include "dialogue/runnable_elements.h"
 
 namespace zorvant {
@@ -25,61 +25,74 @@ struct Problem {
   std::string text;
 };
 
-// The catalogue's lines of the shard, their problems collected.
-void read_lines(BlockReader& reader, int shard_index, int shard_count, SurveyCatalogue& catalogue,
-                std::vector<Problem>& problems, long long& header_end) {
-  reader.for_each_line([&](std::string_view line, long long line_number) {
-    if (header_end == 0 && line_number <= kHeaderLinesAtMost && is_header_rule(line))
-      header_end = line_number;
-    if ((line_number - 1) % shard_count != shard_index || is_blank(line)) return;
-    const auto record = parse_catalogue_line(line);
-    if (!record) {
-      problems.push_back({line_number, "text where a number belongs"});
-      return;
-    }
-    const std::string reason = unrunnable_reason(asteroid_of(*record));
-    if (!reason.empty()) {
-      problems.push_back({line_number, "\"" + without_control_bytes(without_surrounding_blanks(record->desig)) + "\": " + reason});
-      return;
-    }
-    catalogue.lines.push_back({line_number, *record});
-  });
+// What is wrong with a line of the shard, "" when it can be run (its record then in record).
+std::string problem_of(std::string_view line, bool too_long, std::optional<CatalogueRecord>& record) {
+  if (too_long) return "longer than " + std::to_string(kLongestLine) + " characters";
+  record = parse_catalogue_line(line);
+  if (!record) return "text where a number belongs";
+  const std::string reason = unrunnable_reason(asteroid_of(*record));
+  if (reason.empty()) return "";
+  return "\"" + without_control_bytes(without_surrounding_blanks(record->desig)) + "\": " + reason;
 }
 
 }  // namespace
 
-SurveyCatalogue read_survey_catalogue(const std::string& file_name, int shard_index,
-                                      int shard_count, std::FILE* messages) {
-  SurveyCatalogue catalogue;
-  catalogue.name = file_name.empty() ? kCatalogueName : file_name;
-  BlockReader first(catalogue.name);
-  BlockReader* reader = &first;
-  std::unique_ptr<BlockReader> second;
-  if (file_name.empty() && first.error() != 0) {
-    if (first.error() != ENOENT)
+std::unique_ptr<SurveyReader> open_survey_catalogue(const std::string& file_name,
+                                                    const std::atomic<int>& stop,
+                                                    std::FILE* messages) {
+  auto reader = std::make_unique<SurveyReader>(file_name.empty() ? kCatalogueName : file_name, stop);
+  if (file_name.empty() && reader->error() != 0) {
+    if (reader->error() != ENOENT)
       std::fprintf(messages, "zorvant2 approaches: cannot read \"%s\": %s; reading \"%s\"\n",
-                   kCatalogueName, std::strerror(first.error()), kCatalogueMpcName);
-    catalogue.name = kCatalogueMpcName;
-    second = std::make_unique<BlockReader>(catalogue.name);
-    reader = second.get();
+                   kCatalogueName, std::strerror(reader->error()), kCatalogueMpcName);
+    reader = std::make_unique<SurveyReader>(kCatalogueMpcName, stop);
   }
-  std::vector<Problem> problems;
-  long long header_end = 0;  // the line of dashes that ends a header, 0 when there is none
-  if (reader->error() == 0) read_lines(*reader, shard_index, shard_count, catalogue, problems, header_end);
-  if (reader->error() != 0) {
-    catalogue.error = reader->error();
-    catalogue.lines.clear();
-    std::fprintf(messages, "zorvant2 approaches: cannot read \"%s\": %s\n", catalogue.name.c_str(),
-                 std::strerror(catalogue.error));
-    return catalogue;
-  }
-  if (header_end > 0)
-    std::erase_if(catalogue.lines, [&](const SurveyLine& l) { return l.line_number <= header_end; });
-  for (const Problem& problem : problems) {
-    if (problem.line_number <= header_end) continue;  // the header of MPCORB.DAT
+  if (reader->error() != 0)
+    std::fprintf(messages, "zorvant2 approaches: cannot read \"%s\": %s\n", reader->name().c_str(),
+                 std::strerror(reader->error()));
+  return reader;
+}
+
+SurveyCatalogue read_survey_catalogue(SurveyReader& reader, int shard_index, int shard_count,
+                                      std::FILE* messages) {
+  SurveyCatalogue catalogue;
+  auto name = [&](const Problem& problem) {
     ++catalogue.passed_over;
     std::fprintf(messages, "zorvant2 approaches: line %lld of \"%s\" passed over: %s\n",
-                 problem.line_number, catalogue.name.c_str(), problem.text.c_str());
+                 problem.line_number, reader.name().c_str(), problem.text.c_str());
+  };
+  // The problems of the lines that may yet turn out to be MPCORB.DAT's header wait until the line
+  // of dashes that ends it, or the most lines it can have, has been read.
+  std::vector<Problem> waiting;
+  bool header_known = false;
+  auto header_ends = [&](long long header_end) {
+    header_known = true;
+    std::erase_if(catalogue.lines, [&](const SurveyLine& l) { return l.line_number <= header_end; });
+    for (const Problem& problem : waiting)
+      if (problem.line_number > header_end) name(problem);
+    waiting = {};
+  };
+  reader.for_each_line([&](std::string_view line, long long line_number, bool too_long) {
+    if (!header_known && line_number <= kHeaderLinesAtMost && is_header_rule(line))
+      header_ends(line_number);
+    if (!header_known && line_number > kHeaderLinesAtMost) header_ends(0);
+    if ((line_number - 1) % shard_count != shard_index || (!too_long && is_blank(line))) return;
+    std::optional<CatalogueRecord> record;
+    Problem problem{line_number, problem_of(line, too_long, record)};
+    if (problem.text.empty()) catalogue.lines.push_back({line_number, std::move(*record)});
+    else if (header_known) name(problem);
+    else waiting.push_back(std::move(problem));
+  });
+  if (reader.stopped()) {
+    catalogue.stopped = true;
+    catalogue.lines.clear();
+    return catalogue;
+  }
+  if (!header_known) header_ends(0);
+  if (reader.error() != 0) {
+    catalogue.error = reader.error();
+    std::fprintf(messages, "zorvant2 approaches: cannot read \"%s\": %s\n", reader.name().c_str(),
+                 std::strerror(catalogue.error));
   }
   return catalogue;
 }

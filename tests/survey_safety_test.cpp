@@ -1,0 +1,116 @@
+// The survey's output file against hostile use: an output that is the catalogue, two surveys on
+// one output, a file-size limit.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/limited_run.h"
+#include "support/run_binary.h"
+
+namespace zorvant::testing {
+namespace {
+
+// The names of a folder's entries with the text of each regular file.
+std::vector<std::pair<std::string, std::string>> contents(const std::filesystem::path& folder) {
+  std::vector<std::pair<std::string, std::string>> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    found.emplace_back(entry.path().filename().string(),
+                       entry.is_regular_file() ? read_file(entry.path()) : "");
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST(SurveyOutput, AnOutputThatIsTheCatalogueIsRefusedBeforeItIsTouched) {
+  struct Case {
+    bool mpc_spelling;  // the folder's catalogue is NEA.DAT, not nea.dat
+    std::vector<std::string> arguments;
+  };
+  const std::vector<Case> cases = {
+      {false, {"--output", "nea.dat"}},
+      {true, {"--output", "NEA.DAT"}},
+      {false, {"--catalogue", "c.dat", "--output", "c.dat"}},
+      {false, {"--catalogue", "c.dat", "--output", "./c.dat"}},
+      {false, {"--catalogue", "c.dat", "--output", "link.csv"}},   // a symbolic link to c.dat
+      {false, {"--catalogue", "c.dat", "--output", "hard.csv"}},   // a hard link to c.dat
+      {false, {"--catalogue", "link.dat", "--output", "c.dat"}},  // the catalogue through a link
+  };
+  const std::string sample = read_file(sample_catalogue());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    TempFolder folder;
+    write_file(folder / (c.mpc_spelling ? "NEA.DAT" : "nea.dat"), sample);
+    write_file(folder / "c.dat", sample);
+    std::filesystem::create_symlink("c.dat", folder / "link.csv");
+    std::filesystem::create_symlink("c.dat", folder / "link.dat");
+    std::filesystem::create_hard_link(folder / "c.dat", folder / "hard.csv");
+    const auto before = contents(folder.path());
+    std::vector<std::string> arguments = {"approaches", "--span", "10"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const BinaryRun run = run_command(folder.path(), arguments);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(count_of(run.err, "\n"), 1) << run.err;
+    EXPECT_NE(run.err.find("is the catalogue"), std::string::npos) << run.err;
+    EXPECT_EQ(contents(folder.path()), before) << "a file was changed";
+  }
+}
+
+TEST(SurveyOutput, AnOutputInUseByAnotherRunIsLeftAsItIs) {
+  TempFolder folder;
+  write_file(folder / "nea.dat", read_file(sample_catalogue()));
+  const std::string theirs = "designation,name\nrows of another survey\n";
+  write_file(folder / "out.csv", theirs);
+  std::filesystem::create_symlink("out.csv", folder / "same.csv");
+  const int held = open((folder / "out.csv").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  for (const char* output : {"out.csv", "same.csv"}) {
+    SCOPED_TRACE(output);
+    const BinaryRun second = run_command(folder.path(), {"approaches", "--span", "10", "--output", output});
+    EXPECT_EQ(second.exit_status, 2);
+    EXPECT_EQ(count_of(second.err, "\n"), 1) << second.err;
+    EXPECT_NE(second.err.find("in use"), std::string::npos) << second.err;
+    EXPECT_EQ(read_file(folder / "out.csv"), theirs);
+  }
+  close(held);
+  const BinaryRun after = run_command(folder.path(), {"approaches", "--span", "10", "--output", "out.csv"});
+  EXPECT_EQ(after.exit_status, 0) << after.err;
+  EXPECT_EQ(read_file(folder / "out.csv").rfind("designation,name,planet,", 0), 0u);
+}
+
+TEST(SurveyOutput, AFileSizeLimitLeavesWholeRowsAndOneLine) {
+  TempFolder folder;
+  std::string catalogue;
+  for (int k = 0; k < 3; ++k) catalogue += read_file(sample_catalogue());
+  write_file(folder / "nea.dat", catalogue);
+  const std::vector<std::string> survey = {"approaches", "--span", "-300", "--jobs", "1"};
+  const BinaryRun whole = run_command(folder.path(), survey);
+  ASSERT_EQ(whole.exit_status, 0) << whole.err;
+  // A limit in the middle of a row.
+  std::size_t limit = whole.out.size() / 2;
+  while (whole.out[limit - 1] == '\n') ++limit;
+  const std::string kept = whole.out.substr(0, whole.out.rfind('\n', limit - 1) + 1);
+  for (const bool to_file : {true, false}) {
+    SCOPED_TRACE(to_file ? "--output" : "standard output");
+    std::vector<std::string> arguments = survey;
+    if (to_file) arguments.insert(arguments.end(), {"--output", "limited.csv"});
+    const LimitedRun run = run_limited(folder.path(), arguments, {{RLIMIT_FSIZE, limit}});
+    EXPECT_EQ(run.signal, 0) << "ended by a signal";
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(count_of(run.err, "\n"), 1) << run.err;
+    EXPECT_NE(run.err.find(std::strerror(EFBIG)), std::string::npos) << run.err;
+    EXPECT_EQ(to_file ? read_file(folder / "limited.csv") : run.out, kept);
+  }
+}
+
+}  // namespace
+}  // namespace zorvant::testing
