@@ -9,6 +9,9 @@ void collided_bodies_leave(BodyTable& bodies) {
 }
 
 int remove_leaving(BodyTable& bodies) {
+  bool any = false;
+  for (const Body& body : bodies.bodies) any = any || body.leaving;
+  if (!any) return 0;
   for (const Body& body : bodies.bodies)
     if (body.leaving) bodies.left.push_back(body);
   const auto massive_end = bodies.bodies.begin() + bodies.npl;

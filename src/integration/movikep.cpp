@@ -32,7 +32,7 @@ void movikep(BodyTable& bodies, double dt, DriftMode mode, int first_slot) {
     double e = body.e;  // kept if the drift refuses (it then writes no eccentricity)
     double q_drift = 0.0;
     int flag = 0;
-    movrel(kSunGm, dt, x, v, r, e, q_drift, flag, body.gm);
+    movrel_with_axis(kSunGm, dt, x, v, r, a, e, q_drift, flag, body.gm);
     const double q = a * (1.0 - e);
     if (flag != 0 || (q < kSolarCollisionRadius && r < kNearSunDistance)) {
       body.rhel = r;
