@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "common/constants.h"
@@ -10,6 +11,10 @@
 
 namespace zorvant {
 namespace {
+
+// Plain per-slot containers for the drifts under test (slot 0 unused).
+using SlotVectors = std::array<Vec3, kMaxSlots + 1>;
+using SlotValues = std::array<double, kMaxSlots + 1>;
 
 class Kepler : public ::testing::Test {};
 

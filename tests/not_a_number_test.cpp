@@ -2,6 +2,7 @@
 // every orbital routine: each call returns, and nothing is removed on a test it cannot decide.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +17,10 @@
 
 namespace zorvant {
 namespace {
+
+// Plain per-slot containers for the drifts under test (slot 0 unused).
+using SlotVectors = std::array<Vec3, kMaxSlots + 1>;
+using SlotValues = std::array<double, kMaxSlots + 1>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -83,23 +88,21 @@ TEST_F(NotANumber, ElementConversionsReturn) {
 // A slot that is not a number is neither removed nor allowed to spoil the others' drift.
 TEST_F(NotANumber, MovikepKeepsANotANumberSlot) {
   BodyTable bodies;
-  SlotVectors& pos = bodies.pos;
-  SlotVectors& vel = bodies.vel;
-  SlotValues& rhel = bodies.rhel;
-  const IntList& remlist = bodies.remlist;
-  bodies.ntot = 2;
   for (int j = 1; j <= 2; ++j) {
-    bodies.primor[j] = j;
-    pos[j] = {1.0, 0.0, 0.0};
-    vel[j] = {0.0, 6.0, 0.0};
-    rhel[j] = 1.0;
+    Body body;
+    body.number = BodyNumber{j};
+    body.pos = {1.0, 0.0, 0.0};
+    body.vel = {0.0, 6.0, 0.0};
+    body.rhel = 1.0;
+    bodies.bodies.push_back(body);
   }
-  pos[2].x = kNaN;
-  rhel[2] = kNaN;
+  bodies[1].pos.x = kNaN;
+  bodies[1].rhel = kNaN;
   movikep(bodies, 0.005, DriftMode::before_kicks);
-  EXPECT_EQ(remlist.count, 0);
-  EXPECT_TRUE(std::isnan(pos[2].x));
-  EXPECT_TRUE(std::isfinite(pos[1].x) && pos[1].y > 0.0);
+  EXPECT_FALSE(bodies[0].leaving);
+  EXPECT_FALSE(bodies[1].leaving);
+  EXPECT_TRUE(std::isnan(bodies[1].pos.x));
+  EXPECT_TRUE(std::isfinite(bodies[0].pos.x) && bodies[0].pos.y > 0.0);
 }
 
 TEST_F(NotANumber, LlevaReturns) {

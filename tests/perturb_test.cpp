@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -21,6 +22,28 @@ namespace {
 using testing::read_file;
 using testing::TempFolder;
 
+// The step's state as these tests set it up and read it: per-slot arrays and lists of slot and
+// body numbers, both counted from 1, which step() and drift() turn into the body table and back.
+using SlotVectors = std::array<Vec3, kMaxSlots + 1>;
+using SlotValues = std::array<double, kMaxSlots + 1>;
+using SlotInts = std::array<int, kMaxSlots + 1>;
+struct IntList {
+  std::array<int, 100> item{};
+  int count = 0;
+  void clear() { count = 0; }
+  void append(int value) {
+    if (count < 100) item[count++] = value;
+  }
+  bool contains(int value) const {
+    for (int k = 0; k < count; ++k)
+      if (item[k] == value) return true;
+    return false;
+  }
+};
+constexpr int kApproaching = -1;
+constexpr int kReceding = +1;
+constexpr int kAsteroidNumber = kAsteroidBody.value;
+
 constexpr double kEarthMass = 3.04043264e-06;  // solar masses
 constexpr double kEarthRadius = 6378.14 * kAuPerKm;  // AU
 constexpr double kEpoch = 2451545.0;           // JD of t = 0
@@ -34,8 +57,8 @@ class Interaction : public ::testing::Test {
   void SetUp() override {
     primor[1] = kEarthCode;
     nplaini[kEarthCode] = kEarthCode;
-    primor[2] = kAsteroidBody;
-    nplaini[kAsteroidBody] = kAsteroidBody;
+    primor[2] = kAsteroidNumber;
+    nplaini[kAsteroidNumber] = kAsteroidNumber;
     approach.fill(kApproaching);
     set_console_out(&console);
     ASSERT_TRUE(log.open(clo_name));
@@ -78,20 +101,62 @@ class Interaction : public ::testing::Test {
     rplan[2] = rplan[1];
     rplan[3] = 0.0;
     primor[2] = kEarthCode;
-    primor[3] = kAsteroidBody;
+    primor[3] = kAsteroidNumber;
     pos0 = pos;
     vel0 = vel;
   }
   void step(double h) {
-    bodies.npl = npl;
-    bodies.ntot = ntot;
+    BodyTable bodies = table();
     perturb(bodies, h, h, memory, approaches);
+    read_back(bodies);
+    colpairs.clear();
+    for (const CollidedPair& pair : bodies.collisions) {
+      colpairs.append(pair.planet.index + 1);
+      colpairs.append(pair.body.index + 1);
+    }
   }
   // The run's first or second drift of the body table over dt years.
   void drift(double dt, DriftMode mode) {
-    bodies.npl = npl;
-    bodies.ntot = ntot;
+    BodyTable bodies = table();
     movikep(bodies, dt, mode);
+    read_back(bodies);
+  }
+  BodyTable table() const {
+    BodyTable bodies;
+    bodies.npl = npl;
+    for (int j = 1; j <= ntot; ++j) {
+      Body b;
+      b.pos = pos[j];
+      b.vel = vel[j];
+      b.pos0 = pos0[j];
+      b.vel0 = vel0[j];
+      b.rhel = rhel[j];
+      b.radius = rplan[j];
+      b.gm = pmass[j];
+      b.number = BodyNumber{primor[j]};
+      b.planet_code = nplaini[primor[j]];
+      b.approach = approach[primor[j]] == kApproaching ? ApproachFlag::approaching
+                                                        : ApproachFlag::receding;
+      b.leaving = remlist.contains(j);
+      b.close = closelist.contains(primor[j]);
+      b.encountered = enclist.contains(primor[j]);
+      bodies.bodies.push_back(b);
+    }
+    return bodies;
+  }
+  void read_back(const BodyTable& bodies) {
+    enclist.clear();
+    closelist.clear();
+    for (int j = 1; j <= ntot; ++j) {
+      const Body& b = bodies[j - 1];
+      pos[j] = b.pos;
+      vel[j] = b.vel;
+      rhel[j] = b.rhel;
+      approach[primor[j]] = b.approach == ApproachFlag::approaching ? kApproaching : kReceding;
+      if (b.leaving && !remlist.contains(j)) remlist.append(j);
+      if (b.close) closelist.append(primor[j]);
+      if (b.encountered) enclist.append(primor[j]);
+    }
   }
   std::string clo_text() {
     log.close();
@@ -101,21 +166,10 @@ class Interaction : public ::testing::Test {
   TempFolder folder;
   std::string clo_name = (folder / "K02A29A.clo").string();
   std::ostringstream console;
-  BodyTable bodies;
-  SlotVectors& pos = bodies.pos;
-  SlotVectors& vel = bodies.vel;
-  SlotVectors& pos0 = bodies.pos0;
-  SlotVectors& vel0 = bodies.vel0;
-  SlotValues& rhel = bodies.rhel;
-  SlotValues& rplan = bodies.rplan;
-  SlotValues& pmass = bodies.pmass;
-  SlotInts& primor = bodies.primor;
-  SlotInts& nplaini = bodies.nplaini;
-  SlotInts& approach = bodies.approach;
-  IntList& colpairs = bodies.colpairs;
-  IntList& enclist = bodies.enclist;
-  IntList& closelist = bodies.closelist;
-  IntList& remlist = bodies.remlist;
+  SlotVectors pos{}, vel{}, pos0{}, vel0{};
+  SlotValues rhel{}, rplan{}, pmass{};
+  SlotInts primor{}, nplaini{}, approach{};
+  IntList colpairs, enclist, closelist, remlist;
   int ntot = 2, npl = 1;
   InteractionMemory memory;
   CloseApproachLog log;
@@ -174,11 +228,11 @@ TEST_F(Interaction, PericentreInsideThePlanetIsACollision) {
   EXPECT_EQ(colpairs.item[1], 2);
   // The body keeps the state of the moment of the collision, one substep after the start.
   EXPECT_EQ(enclist.count, 1);
-  EXPECT_EQ(enclist.item[0], kAsteroidBody);
+  EXPECT_EQ(enclist.item[0], kAsteroidNumber);
   EXPECT_EQ(pos[2].x, y[6]);
   EXPECT_EQ(pos[2].z, y[8]);
   EXPECT_EQ(rhel[2], norm(pos[2]));
-  EXPECT_EQ(approach[kAsteroidBody], kApproaching);
+  EXPECT_EQ(approach[kAsteroidNumber], kApproaching);
 }
 
 TEST_F(Interaction, SecondCollisionOfTheSameBodyIsDropped) {
@@ -531,7 +585,7 @@ TEST_F(Interaction, BodyNearTwoPlanetsInOneStepKeepsItsEnergy) {
     vel[3] = vel[c.near] + c.relative;
     pmass[3] = 0.0;
     rplan[3] = 0.0;
-    primor[3] = kAsteroidBody;
+    primor[3] = kAsteroidNumber;
     // Both planets must let the body in: the zone tests of the step at its middle.
     for (int p = 1; p <= 2; ++p) {
       const Vec3 d = pos[p] - pos[3];
@@ -545,7 +599,7 @@ TEST_F(Interaction, BodyNearTwoPlanetsInOneStepKeepsItsEnergy) {
       pos0[3] = pos[3];
       vel0[3] = vel[3];
       rhel[3] = norm(pos[3]);
-      closelist.append(kAsteroidBody);
+      closelist.append(kAsteroidNumber);
     }
     for (int i = 1; i <= (c.on_closelist ? 2 : 3); ++i) {
       pos0[i] = pos[i];

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include <array>
 #include <span>
+#include <vector>
 
 #include "common/constants.h"
 #include "integration/body_table.h"
@@ -28,13 +30,15 @@ bool same_state(const Vec3& x, const Vec3& v, const Vec3& x0, const Vec3& v0) {
   return x.x == x0.x && x.y == x0.y && x.z == x0.z && v.x == v0.x && v.y == v0.y && v.z == v0.z;
 }
 
-// The body table as a run sets it up: nine planets at the table's epoch and a near-Earth orbit
-// at the same epoch in slot 10.
+using SlotVectors = std::array<Vec3, kMaxSlots + 1>;   // per slot 1..20 (0 unused)
+using SlotValues = std::array<double, kMaxSlots + 1>;
+using SlotInts = std::array<int, kMaxSlots + 1>;
+
+// The bodies as a run sets them up: nine planets at the table's epoch and a near-Earth orbit
+// at the same epoch in slot 10 (slots counted from 1 here; the body table counts from 0).
 class Planets : public ::testing::Test {
  protected:
   void SetUp() override {
-    bodies.npl = kPlanetCount;
-    bodies.ntot = kAsteroidBody;
     for (int c = 1; c <= kPlanetCount; ++c) {
       set_up_planet_slot(c, pos[c], vel[c], rhel[c], pmass[c], rplan[c]);
       epochs[c] = kPlanetTableEpochJD;
@@ -43,11 +47,46 @@ class Planets : public ::testing::Test {
                          pos[kAsteroidSlot], vel[kAsteroidSlot], rhel[kAsteroidSlot],
                          pmass[kAsteroidSlot], rplan[kAsteroidSlot]);
     epochs[kAsteroidSlot] = kPlanetTableEpochJD;
-    for (int j = 1; j <= kAsteroidBody; ++j) bodies.primor[j] = j;
+    for (int j = 1; j <= kAsteroidSlot; ++j) primor[j] = j;
   }
 
+  // The drift of the body table made of slots 1..10: the bodies whose numbers are on closelist
+  // and enclist are marked so, the slots on remlist leaving; afterwards remlist holds the slots
+  // marked leaving.
   void drift(double dt, int mode) {
+    BodyTable bodies;
+    bodies.npl = kPlanetCount;
+    for (int j = 1; j <= kAsteroidSlot; ++j) {
+      Body b;
+      b.pos = pos[j];
+      b.vel = vel[j];
+      b.rhel = rhel[j];
+      b.gm = pmass[j];
+      b.radius = rplan[j];
+      b.a = elpla_a[j];
+      b.e = elpla_e[j];
+      b.number = BodyNumber{primor[j]};
+      b.close = contains(closelist, primor[j]);
+      b.encountered = contains(enclist, primor[j]);
+      b.leaving = contains(remlist, j);
+      bodies.bodies.push_back(b);
+    }
     movikep(bodies, dt, mode == 1 ? DriftMode::before_kicks : DriftMode::after_kicks);
+    remlist.clear();
+    for (int j = 1; j <= kAsteroidSlot; ++j) {
+      const Body& b = bodies[j - 1];
+      pos[j] = b.pos;
+      vel[j] = b.vel;
+      rhel[j] = b.rhel;
+      elpla_a[j] = b.a;
+      elpla_e[j] = b.e;
+      if (b.leaving) remlist.push_back(j);
+    }
+  }
+  static bool contains(const std::vector<int>& list, int value) {
+    for (int v : list)
+      if (v == value) return true;
+    return false;
   }
   // lleva over the planets of the table, to the epoch of the asteroid's slot.
   void bring_planets() {
@@ -57,16 +96,10 @@ class Planets : public ::testing::Test {
           kPlanetTableEpochJD);
   }
 
-  BodyTable bodies;
-  SlotVectors& pos = bodies.pos;
-  SlotVectors& vel = bodies.vel;
-  SlotValues& rhel = bodies.rhel;
-  SlotValues& rplan = bodies.rplan;
-  SlotValues& pmass = bodies.pmass;
-  SlotValues& epochs = bodies.epochs;
-  IntList& remlist = bodies.remlist;
-  IntList& enclist = bodies.enclist;
-  IntList& closelist = bodies.closelist;
+  SlotVectors pos{}, vel{};
+  SlotValues rhel{}, rplan{}, pmass{}, epochs{}, elpla_a{}, elpla_e{};
+  SlotInts primor{};
+  std::vector<int> remlist, enclist, closelist;
 };
 
 TEST_F(Planets, InitialEarthAndJupiterStates) {
@@ -152,11 +185,11 @@ TEST_F(Planets, MovikepRemovesAHyperbolicSlotWithoutMovingIt) {
   const double r0 = rhel[kAsteroidSlot];
   const Vec3 earth0 = pos[kEarth];
   drift(0.005, 1);
-  ASSERT_EQ(remlist.count, 1);
-  EXPECT_EQ(remlist.item[0], kAsteroidSlot);
+  ASSERT_EQ(remlist.size(), 1u);
+  EXPECT_EQ(remlist[0], kAsteroidSlot);
   const double a = 1.0 / (2.0 / r0 - dot(v0, v0) / kSunGm);
   EXPECT_LT(a, 0.0);
-  EXPECT_EQ(bodies.elpla_a[kAsteroidSlot], a);
+  EXPECT_EQ(elpla_a[kAsteroidSlot], a);
   EXPECT_TRUE(same_state(pos[kAsteroidSlot], vel[kAsteroidSlot], x0, v0));
   EXPECT_EQ(rhel[kAsteroidSlot], r0);
   EXPECT_GT(norm(pos[kEarth] - earth0), 1e-3);  // the others drift on
@@ -165,7 +198,7 @@ TEST_F(Planets, MovikepRemovesAHyperbolicSlotWithoutMovingIt) {
 // Body numbers run backwards through the slots here (slot j holds body 11 - j), so the lists,
 // which hold body numbers, must be read through primor.
 TEST_F(Planets, MovikepSkipLists) {
-  for (int j = 1; j <= kAsteroidBody; ++j) bodies.primor[j] = 11 - j;
+  for (int j = 1; j <= kAsteroidSlot; ++j) primor[j] = 11 - j;
   const int body = 3, slot = 8;
   const struct {
     int mode;
@@ -185,12 +218,12 @@ TEST_F(Planets, MovikepSkipLists) {
     remlist.clear();
     closelist.clear();
     enclist.clear();
-    if (c.in_closelist) closelist.append(body);
-    if (c.in_enclist) enclist.append(body);
+    if (c.in_closelist) closelist.push_back(body);
+    if (c.in_enclist) enclist.push_back(body);
     drift(0.005, c.mode);
     EXPECT_EQ(same_state(pos[slot], vel[slot], x0[slot], v0[slot]), !c.moved);
     EXPECT_FALSE(same_state(pos[slot - 1], vel[slot - 1], x0[slot - 1], v0[slot - 1]));
-    EXPECT_EQ(remlist.count, 0);
+    EXPECT_EQ(remlist.size(), 0u);
   }
   for (int mode : {1, 2}) {
     pos = x0;
@@ -198,10 +231,10 @@ TEST_F(Planets, MovikepSkipLists) {
     closelist.clear();
     enclist.clear();
     remlist.clear();
-    remlist.append(4);  // a slot number
+    remlist.push_back(4);  // a slot number
     drift(0.005, mode);
     EXPECT_TRUE(same_state(pos[4], vel[4], x0[4], v0[4])) << mode;
-    EXPECT_EQ(remlist.count, 1) << mode;
+    EXPECT_EQ(remlist.size(), 1u) << mode;
   }
 }
 
@@ -210,8 +243,8 @@ TEST_F(Planets, MovikepThereAndBack) {
   const SlotValues r0 = rhel;
   drift(0.01, 1);
   drift(-0.01, 2);
-  EXPECT_EQ(remlist.count, 0);
-  for (int j = 1; j <= kAsteroidBody; ++j) {
+  EXPECT_EQ(remlist.size(), 0u);
+  for (int j = 1; j <= kAsteroidSlot; ++j) {
     SCOPED_TRACE(j);
     expect_near(pos[j], x0[j], 1e-14 * norm(x0[j]), "position");
     expect_near(vel[j], v0[j], 1e-14 * norm(v0[j]), "velocity");
@@ -220,8 +253,8 @@ TEST_F(Planets, MovikepThereAndBack) {
   }
   const double earth_a = 1.0 / (2.0 / r0[kEarth] - dot(v0[kEarth], v0[kEarth]) /
                                                       (kSunGm + pmass[kEarth]));
-  EXPECT_NEAR(bodies.elpla_a[kEarth], earth_a, 1e-12);
-  EXPECT_NEAR(bodies.elpla_e[kJupiter], planet_row(kJupiter).e, 1e-9);
+  EXPECT_NEAR(elpla_a[kEarth], earth_a, 1e-12);
+  EXPECT_NEAR(elpla_e[kJupiter], planet_row(kJupiter).e, 1e-9);
 }
 
 }  // namespace

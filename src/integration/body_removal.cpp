@@ -1,30 +1,25 @@
 #include "integration/body_removal.h"
 
+#include <algorithm>
+
 namespace zorvant {
 
-void ordena(BodyTable& bodies, int j) {
-  if (j <= bodies.npl) --bodies.npl;
-  for (int k = j; k < bodies.ntot; ++k) {
-    bodies.pos[k] = bodies.pos[k + 1];
-    bodies.vel[k] = bodies.vel[k + 1];
-    bodies.rhel[k] = bodies.rhel[k + 1];
-    bodies.elpla_a[k] = bodies.elpla_a[k + 1];
-    bodies.elpla_e[k] = bodies.elpla_e[k + 1];
-    bodies.rplan[k] = bodies.rplan[k + 1];
-    bodies.pmass[k] = bodies.pmass[k + 1];
-    bodies.primor[k] = bodies.primor[k + 1];
-  }
-  --bodies.ntot;
+void collided_bodies_leave(BodyTable& bodies) {
+  for (const CollidedPair& pair : bodies.collisions) bodies[pair.body].leaving = true;
 }
 
-void remove_listed_slots(BodyTable& bodies) {
-  IntList& remlist = bodies.remlist;
-  for (int m = 0; m < remlist.count; ++m) {
-    const int j = remlist.item[m];
-    ordena(bodies, j);
-    for (int k = m + 1; k < remlist.count; ++k)
-      if (remlist.item[k] > j) --remlist.item[k];
-  }
+int remove_leaving(BodyTable& bodies) {
+  bool any = false;
+  for (const Body& body : bodies.bodies) any = any || body.leaving;
+  if (!any) return 0;
+  for (const Body& body : bodies.bodies)
+    if (body.leaving) bodies.left.push_back(body);
+  const auto massive_end = bodies.bodies.begin() + bodies.npl;
+  const auto massive_leaving =
+      std::count_if(bodies.bodies.begin(), massive_end, [](const Body& b) { return b.leaving; });
+  const auto left = std::erase_if(bodies.bodies, [](const Body& b) { return b.leaving; });
+  bodies.npl -= static_cast<int>(massive_leaving);
+  return static_cast<int>(left);
 }
 
 }  // namespace zorvant

@@ -4,13 +4,11 @@
 
 namespace zorvant {
 
-// Removes slot j: if j is a massive slot, npl first drops by one; then every slot above j moves
-// down by one in pos, vel, rhel, rplan, elpla, pmass and primor; last ntot drops by one. The
-// vacated top slot keeps its old contents.
-void ordena(BodyTable& bodies, int j);
+// Marks leaving the body of every collided pair (the planet stays).
+void collided_bodies_leave(BodyTable& bodies);
 
-// Removes the slots of remlist in its order, decreasing every later entry greater than the slot
-// just removed (those slots have moved down).
-void remove_listed_slots(BodyTable& bodies);
+// Erases the records of the bodies marked leaving (kept in `left`, in slot order); the slots above
+// each move down, npl drops by the massive bodies erased. Returns how many left.
+int remove_leaving(BodyTable& bodies);
 
 }  // namespace zorvant

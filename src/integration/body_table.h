@@ -1,66 +1,78 @@
 #pragma once
-// The body table of a run: the nine planets and the asteroid, their states and the step's lists.
-// A run creates one and passes it by reference to every routine of the step; nothing of it
-// outlives the run.
+// The body table of a run: the nine planets and the asteroid, one record per body, and the pairs
+// that collided in the current step. A run creates one and passes it by reference to every routine
+// of the step; nothing of it outlives the run.
 //
 // Units: lengths in AU, time in Julian years, velocities in AU/yr, GM in AU^3/yr^2. Frame:
-// heliocentric ecliptic (x, y in the ecliptic, z to its north pole).
+// heliocentric ecliptic of J2000 (x, y in the ecliptic, z to its north pole); times TT.
 //
-// Slot and body numbers count from 1, as the lists hold them; the per-slot arrays therefore have
-// kMaxSlots + 1 entries and entry 0 is never used. Removing a body shifts the slots above it down
-// by one; what must survive removals (the approach flags, nplaini) is indexed by body number.
-#include <array>
+// Slots count from 0: the massive bodies first (slots 0 .. npl - 1), then the massless ones.
+// Removing a body erases its record, so the slots above it move down by one; everything that
+// belongs to a body (its approach flag, its marks for the step) moves with its record.
+#include <vector>
 
 #include "common/vec3.h"
 
 namespace zorvant {
 
-constexpr int kMaxSlots = 20;        // capacity of the body table
-constexpr int kAsteroidBody = 10;    // body number (and planet code) of the asteroid
-constexpr int kListCapacity = 100;   // entries of remlist, enclist, closelist and colpairs
+constexpr int kMaxSlots = 20;  // capacity of the body table
 
-using SlotValues = std::array<double, kMaxSlots + 1>;   // one double per slot 1..20
-using SlotVectors = std::array<Vec3, kMaxSlots + 1>;    // one 3-vector per slot 1..20
-using SlotInts = std::array<int, kMaxSlots + 1>;        // one integer per slot (or body) 1..20
-
-// A list of up to 100 slot or body numbers with its count (remlist/nrem, enclist/nenc, ...).
-// Appending to a full list keeps the 100 it holds.
-struct IntList {
-  std::array<int, kListCapacity> item{};
-  int count = 0;
-
-  void clear() { count = 0; }
-  void append(int value) {
-    if (count < kListCapacity) item[count++] = value;
-  }
-  bool contains(int value) const {
-    for (int k = 0; k < count; ++k)
-      if (item[k] == value) return true;
-    return false;
-  }
+// The place of a body in the table (changes when a body below it is removed).
+struct Slot {
+  int index = 0;
+  friend bool operator==(Slot, Slot) = default;
 };
 
+// Which body it is: 1..9 the planets as the run sets them up, 10 the asteroid (kept through removals).
+struct BodyNumber {
+  int value = 0;
+  friend bool operator==(BodyNumber, BodyNumber) = default;
+};
+constexpr BodyNumber kAsteroidBody{10};  // the asteroid's body number
+
+// The planet code of the asteroid's record: no planet (planet codes are 1 Mercury .. 9 Pluto).
+constexpr int kAsteroidCode = 10;
+
 // The approach flag of a body: approaching or receding in the direction of integration.
-constexpr int kApproaching = -1;
-constexpr int kReceding = +1;
+enum class ApproachFlag { approaching, receding };
+
+struct Body {
+  Vec3 pos, vel;          // heliocentric state, AU and AU/yr
+  Vec3 pos0, vel0;        // the state at the start of the current step
+  double rhel = 0.0;      // heliocentric distance, AU
+  double radius = 0.0;    // AU (0 for the asteroid)
+  double gm = 0.0;        // GM, AU^3/yr^2 (0 for the asteroid)
+  double a = 0.0;         // osculating semi-major axis of the last drift, AU
+  double e = 0.0;         // osculating eccentricity of the last drift
+  BodyNumber number;
+  int planet_code = 0;    // 1 Mercury .. 9 Pluto, kAsteroidCode for the asteroid
+  ApproachFlag approach = ApproachFlag::approaching;
+  // The step's marks: the body leaves the table at the end of the step; it was integrated through
+  // an encounter in this step; it ended the last encounter step within 2 Hill radii of a planet
+  // (kept to the next step, whose first drift leaves it at the start of the step).
+  bool leaving = false;
+  bool encountered = false;
+  bool close = false;
+};
+
+// A planet and a massless body that collided in the step.
+struct CollidedPair {
+  Slot planet;
+  Slot body;
+};
 
 struct BodyTable {
-  int npl = 0;                 // massive bodies, slots 1..npl (unir(1))
-  int ntot = 0;                // bodies in the table (unir(2))
-  SlotVectors pos{}, vel{};    // heliocentric state, AU and AU/yr
-  SlotVectors pos0{}, vel0{};  // the state at the start of the current step
-  SlotValues rhel{};           // heliocentric distances, AU
-  SlotValues rplan{};          // radii, AU
-  SlotValues pmass{};          // GM, AU^3/yr^2 (0 for the asteroid)
-  SlotValues epochs{};         // Julian Day of each slot's initial state
-  SlotValues elpla_a{};        // osculating semi-major axis per slot, AU
-  SlotValues elpla_e{};        // osculating eccentricity per slot
-  SlotInts primor{};           // body number of the body now in each slot
-  SlotInts nplaini{};          // planet code per body number (10 for the asteroid)
-  SlotInts approach{};         // approach flag per body number
-  // The step's lists: slots to remove at its end, bodies integrated through an encounter, bodies
-  // ending it within 2 Hill radii of a planet, and (planet slot, body slot) pairs that collided.
-  IntList remlist, enclist, closelist, colpairs;
+  int npl = 0;                            // massive bodies: slots 0 .. npl - 1
+  std::vector<Body> bodies;               // every body, massive first
+  std::vector<CollidedPair> collisions;   // pairs that collided in the step, in the order found
+  std::vector<Body> left;                 // the bodies that left the table, as they left it
+
+  BodyTable() { bodies.reserve(kMaxSlots); }
+  int ntot() const { return static_cast<int>(bodies.size()); }
+  Body& operator[](Slot s) { return bodies[static_cast<std::size_t>(s.index)]; }
+  const Body& operator[](Slot s) const { return bodies[static_cast<std::size_t>(s.index)]; }
+  Body& operator[](int s) { return bodies[static_cast<std::size_t>(s)]; }
+  const Body& operator[](int s) const { return bodies[static_cast<std::size_t>(s)]; }
 };
 
 }  // namespace zorvant

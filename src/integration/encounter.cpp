@@ -23,13 +23,14 @@ Vec3 relative_velocity(const EncounterState& y) { return body_velocity(y) - plan
 
 // The encounter's end state becomes the body's (its velocity joins the other planets' kicks);
 // for a body in several encounters in one step combine_encounters replaces this.
-void store_result(const EncounterState& y, int p, int b, EncounterEnd end, BodyTable& bodies,
+void store_result(const EncounterState& y, Slot p, Slot b, EncounterEnd end, BodyTable& bodies,
                   StepWork& work) {
-  work.end_position[b] = body_position(y);
-  work.kick[b] += body_velocity(y);
-  bodies.rhel[b] = norm(body_position(y));
-  if (!bodies.enclist.contains(bodies.primor[b])) bodies.enclist.append(bodies.primor[b]);
-  ++work.results_per_slot[b];
+  const auto j = static_cast<std::size_t>(b.index);
+  work.end_position[j] = body_position(y);
+  work.kick[j] += body_velocity(y);
+  bodies[b].rhel = norm(body_position(y));
+  bodies[b].encountered = true;
+  ++work.results_per_slot[j];
   work.record({p, b, end, body_position(y), body_velocity(y)});
 }
 
@@ -52,7 +53,7 @@ double time_since_closest_approach(const Encounter& enc, const BodyTable& bodies
     for (int k = 0; k < kMaxBackSubsteps; ++k) {
       const double reach = target - x;
       const double sigma = std::copysign(
-          std::fabs(enc.h) * norm(relative_position(back)) / bodies.rhel[enc.planet], reach);
+          std::fabs(enc.h) * norm(relative_position(back)) / bodies[enc.planet].rhel, reach);
       if (!(std::fabs(sigma) < std::fabs(reach)) || x + sigma == x) break;
       sextra(kStateSize, sigma, kEncounterTolerance, x, back, dist, enc.gm);
     }
@@ -88,17 +89,16 @@ ApproachOutcome evaluate_closest_approach(const Encounter& enc, BodyTable& bodie
   const double evaluated_at = (enc.t - enc.h) + tau;  // years since the epoch
   found.t_years = evaluated_at - time_since_closest_approach(enc, bodies, y, conic.time_since);
   found.distance_au = q;
-  found.planet_radius_au = bodies.rplan[enc.planet];
-  found.planet_code = bodies.nplaini[bodies.primor[enc.planet]];
-  found.collision = q < bodies.rplan[enc.planet];
+  found.planet_radius_au = bodies[enc.planet].radius;
+  found.planet_code = bodies[enc.planet].planet_code;
+  found.collision = q < bodies[enc.planet].radius;
   approaches.approach(found);
   if (!found.collision) return ApproachOutcome::kGoOn;
 
-  IntList& colpairs = bodies.colpairs;
-  if (colpairs.contains(enc.planet) || colpairs.contains(enc.body))
-    return ApproachOutcome::kCollisionDropped;
-  colpairs.append(enc.planet);
-  colpairs.append(enc.body);
+  // One collision per planet and per body in a step: a second one is dropped.
+  for (const CollidedPair& pair : bodies.collisions)
+    if (pair.planet == enc.planet || pair.body == enc.body) return ApproachOutcome::kCollisionDropped;
+  bodies.collisions.push_back({enc.planet, enc.body});
   return ApproachOutcome::kCollisionStored;
 }
 
@@ -106,13 +106,14 @@ ApproachOutcome evaluate_closest_approach(const Encounter& enc, BodyTable& bodie
 
 void integrate_encounter(const Encounter& enc, BodyTable& bodies, StepWork& work,
                          ApproachSink& approaches) {
-  const int p = enc.planet, b = enc.body;
-  const int body_number = bodies.primor[b];
-  const SlotVectors& pos0 = bodies.pos0;
-  const SlotVectors& vel0 = bodies.vel0;
-  int& approach = bodies.approach[body_number];
-  EncounterState y = {pos0[p].x, pos0[p].y, pos0[p].z, vel0[p].x, vel0[p].y, vel0[p].z,
-                      pos0[b].x, pos0[b].y, pos0[b].z, vel0[b].x, vel0[b].y, vel0[b].z};
+  const Slot p = enc.planet, b = enc.body;
+  const Body& planet = bodies[p];
+  Body& body = bodies[b];
+  ApproachFlag& approach = body.approach;
+  EncounterState y = {planet.pos0.x, planet.pos0.y, planet.pos0.z,
+                      planet.vel0.x, planet.vel0.y, planet.vel0.z,
+                      body.pos0.x,   body.pos0.y,   body.pos0.z,
+                      body.vel0.x,   body.vel0.y,   body.vel0.z};
   double tau = 0.0;                             // local time within the step, years
   double sigma = enc.h / kFirstSubstepDivisor;  // substep, years
   double dist = 0.0;                            // planet-body distance of the last evaluation, AU
@@ -123,7 +124,7 @@ void integrate_encounter(const Encounter& enc, BodyTable& bodies, StepWork& work
     const double R = norm(rho);
     double vr = dot(rho, w) / R;
     if (enc.h < 0) vr = -vr;
-    if (approach == kApproaching && vr >= 0) {
+    if (approach == ApproachFlag::approaching && vr >= 0) {
       switch (evaluate_closest_approach(enc, bodies, y, tau, approaches)) {
         case ApproachOutcome::kGoOn: break;
         case ApproachOutcome::kCollisionStored:
@@ -134,16 +135,15 @@ void integrate_encounter(const Encounter& enc, BodyTable& bodies, StepWork& work
           return;
       }
     }
-    approach = vr < 0 ? kApproaching : kReceding;
-    sigma = enc.h * R / bodies.rhel[p];
+    approach = vr < 0 ? ApproachFlag::approaching : ApproachFlag::receding;
+    sigma = enc.h * R / bodies[p].rhel;
     // Bounded by the step: a substep that is not a number, or too small to move the local time,
     // ends the loop as one that reaches the end of the step does.
     if (!(std::fabs(tau + sigma) < std::fabs(enc.h)) || tau + sigma == tau) break;
   }
   sigma = enc.h - tau;
   sextra(kStateSize, sigma, kEncounterTolerance, tau, y, dist, enc.gm);
-  if (dist < kCloseListZone * enc.hill && !bodies.closelist.contains(body_number))
-    bodies.closelist.append(body_number);
+  if (dist < kCloseListZone * enc.hill) body.close = true;
   store_result(y, p, b, EncounterEnd::kStepEnd, bodies, work);
 }
 

@@ -10,8 +10,8 @@ namespace zorvant {
 
 // One encounter: body slot `body` with planet slot `planet`.
 struct Encounter {
-  int planet;      // planet slot p
-  int body;        // body slot b
+  Slot planet;
+  Slot body;
   double gm;       // GM of the planet, AU^3/yr^2
   double hill;     // R_H of the planet, AU
   double h;        // full step, years
@@ -19,8 +19,8 @@ struct Encounter {
 };
 
 // Integrates the encounter through the step. The end state (or that of a collision) is stored in
-// work and the body's rhel; enclist, closelist and colpairs of the table and its approach flag are
-// updated; closest approaches within 2.1 Hill radii go to approaches.
+// work and the body's rhel; the body's marks (encountered, close) and approach flag and the table's
+// collisions are updated; closest approaches within 2.1 Hill radii go to approaches.
 void integrate_encounter(const Encounter& enc, BodyTable& bodies, StepWork& work,
                          ApproachSink& approaches);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/vec3.h"
+#include "orbits/gravity.h"
 
 namespace zorvant {
 
@@ -29,9 +30,11 @@ void deriv(double planet_gm, double /*x: the system is autonomous*/, const Encou
   const double planet_xyz[3] = {planet.x, planet.y, planet.z};
   const double body_xyz[3] = {body.x, body.y, body.z};
   const double d_xyz[3] = {d.x, d.y, d.z};
+  const Vec3 indirect = indirect_term(planet_gm, planet, rp3);  // the planet's pull on the Sun
+  const double indirect_xyz[3] = {indirect.x, indirect.y, indirect.z};
   for (int k = 0; k < 3; ++k) {
     dydx[3 + k] = -mu * planet_xyz[k] / rp3;
-    dydx[9 + k] = -mu * body_xyz[k] / rb3 + planet_gm * d_xyz[k] / d3 - planet_gm * planet_xyz[k] / rp3;
+    dydx[9 + k] = -mu * body_xyz[k] / rb3 + planet_gm * d_xyz[k] / d3 - indirect_xyz[k];
   }
 }
 

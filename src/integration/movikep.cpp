@@ -10,44 +10,41 @@ constexpr double kMinimumSemiMajorAxis = 5e-6;  // AU; the drift removes slots b
 }  // namespace
 
 void movikep(BodyTable& bodies, double dt, DriftMode mode, int first_slot) {
-  auto& pos = bodies.pos;
-  auto& vel = bodies.vel;
-  auto& rhel = bodies.rhel;
-  const auto& pmass = bodies.pmass;
-  for (int i = first_slot; i <= bodies.ntot; ++i) {
-    if (bodies.remlist.contains(i)) continue;
-    if (mode == DriftMode::before_kicks && bodies.closelist.contains(bodies.primor[i])) continue;
-    if (mode == DriftMode::after_kicks && bodies.enclist.contains(bodies.primor[i])) continue;
+  for (int i = first_slot; i < bodies.ntot(); ++i) {
+    Body& body = bodies[i];
+    if (body.leaving) continue;
+    if (mode == DriftMode::before_kicks && body.close) continue;
+    if (mode == DriftMode::after_kicks && body.encountered) continue;
 
-    const double mu = kSunGm + pmass[i];
-    const double a = semi_major_axis(rhel[i], vel[i], mu);
+    const double mu = kSunGm + body.gm;
+    const double a = semi_major_axis(body.rhel, body.vel, mu);
     // Strict comparisons; a test on a value that is not a number is false and removes nothing.
-    if (a < kMinimumSemiMajorAxis || rhel[i] < kSolarCollisionRadius ||
-        (a > kEscapeSemiMajorAxis && rhel[i] > kEscapeDistance)) {
-      bodies.elpla_a[i] = a;
-      bodies.remlist.append(i);
+    if (a < kMinimumSemiMajorAxis || body.rhel < kSolarCollisionRadius ||
+        (a > kEscapeSemiMajorAxis && body.rhel > kEscapeDistance)) {
+      body.a = a;
+      body.leaving = true;
       continue;
     }
 
-    Vec3 x = pos[i];
-    Vec3 v = vel[i];
-    double r = rhel[i];
-    double e = bodies.elpla_e[i];  // kept if the drift refuses (it then writes no eccentricity)
+    Vec3 x = body.pos;
+    Vec3 v = body.vel;
+    double r = body.rhel;
+    double e = body.e;  // kept if the drift refuses (it then writes no eccentricity)
     double q_drift = 0.0;
     int flag = 0;
-    movrel(kSunGm, dt, x, v, r, e, q_drift, flag, pmass[i]);
+    movrel_with_axis(kSunGm, dt, x, v, r, a, e, q_drift, flag, body.gm);
     const double q = a * (1.0 - e);
     if (flag != 0 || (q < kSolarCollisionRadius && r < kNearSunDistance)) {
-      rhel[i] = r;
-      bodies.elpla_e[i] = e;
-      bodies.remlist.append(i);
+      body.rhel = r;
+      body.e = e;
+      body.leaving = true;
       continue;
     }
-    rhel[i] = r;
-    bodies.elpla_a[i] = a;
-    bodies.elpla_e[i] = e;
-    pos[i] = x;
-    vel[i] = v;
+    body.rhel = r;
+    body.a = a;
+    body.e = e;
+    body.pos = x;
+    body.vel = v;
   }
 }
 

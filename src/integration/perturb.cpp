@@ -8,9 +8,26 @@
 #include "integration/step_work.h"
 
 namespace zorvant {
+namespace {
 
-double InteractionMemory::hill_radius_of(int p, double gm, double rhel) {
-  Factor& f = factors_[p];
+// A hair of relative width about the edge of a zone: squared distances this far from the squared
+// edge decide the comparison of the distances themselves, as the correctly rounded square root
+// moves a value by far less.
+constexpr double kEdgeHair = 1e-9;
+
+// |v| > limit for v = a difference of positions (AU) and limit (AU), decided on squares away
+// from the edge; at the edge (and for values that are not numbers) by the exact comparison.
+bool farther_than(double squared, const Vec3& v, double limit) {
+  const double edge = limit * limit;
+  if (squared > edge * (1.0 + kEdgeHair)) return true;
+  if (squared < edge * (1.0 - kEdgeHair)) return false;
+  return norm(v) > limit;
+}
+
+}  // namespace
+
+double InteractionMemory::hill_radius_of(Slot p, double gm, double rhel) {
+  Factor& f = factors_[p.index];
   if (f.gm != gm) f = {gm, hill_radius(gm, 1.0)};
   return f.factor * rhel;
 }
@@ -21,64 +38,70 @@ StepWork& InteractionMemory::fresh_work(int ntot) {
 }
 
 void perturb(BodyTable& bodies, double h, double t, InteractionMemory& memory,
-             ApproachSink& approaches, PlanetKicks planets) {
-  auto& pos = bodies.pos;
-  auto& vel = bodies.vel;
-  const auto& pos0 = bodies.pos0;
-  const auto& vel0 = bodies.vel0;
-  const auto& rhel = bodies.rhel;
-  const auto& pmass = bodies.pmass;
-  const int npl = bodies.npl, ntot = bodies.ntot;
-  bodies.enclist.item.fill(0);
-  bodies.enclist.clear();
-  bodies.closelist.item.fill(0);
-  bodies.closelist.clear();
-  bodies.colpairs.clear();
+             ApproachSink& approaches, const PlanetTerms* tracked) {
+  const int npl = bodies.npl, ntot = bodies.ntot();
+  for (Body& body : bodies.bodies) body.encountered = body.close = false;
+  bodies.collisions.clear();
   StepWork& work = memory.fresh_work(ntot);
 
-  for (int p = 1; p <= npl; ++p) {
-    const double gm = pmass[p];
-    const double hill = memory.hill_radius_of(p, gm, rhel[p]);
-    const double r3 = rhel[p] * rhel[p] * rhel[p];
-    work.indirect[p] = {gm * pos[p].x / r3, gm * pos[p].y / r3, gm * pos[p].z / r3};
-    for (int b = npl + 1; b <= ntot; ++b) {
-      if (bodies.remlist.contains(b)) continue;
-      const Vec3 d = pos[p] - pos[b];
+  // Whether each start velocity is a finite number, formed once per body: |v| is finite exactly
+  // when v . v is.
+  std::array<bool, kMaxSlots> finite_start{};
+  for (int j = 0; j < ntot; ++j) finite_start[j] = std::isfinite(dot(bodies[j].vel0, bodies[j].vel0));
+
+  for (int p = 0; p < npl; ++p) {
+    const Body& planet = bodies[p];
+    const double gm = planet.gm;
+    if (tracked != nullptr) {
+      work.indirect[p] = tracked->indirect[static_cast<std::size_t>(p)];
+      work.hill[p] = tracked->hill[static_cast<std::size_t>(p)];
+    } else {
+      work.hill[p] = memory.hill_radius_of(Slot{p}, gm, planet.rhel);
+      const double r3 = planet.rhel * planet.rhel * planet.rhel;
+      work.indirect[p] = indirect_term(gm, planet.pos, r3);
+    }
+    const double hill = work.hill[p];
+    const double zone = kEncounterZone * hill;
+    for (int b = npl; b < ntot; ++b) {
+      const Body& body = bodies[b];
+      if (body.leaving) continue;
+      const Vec3 d = planet.pos - body.pos;
       const double D = norm(d);
-      const double D0 = norm(pos0[p] - pos0[b]);
-      const double vr = dot(d, vel[p] - vel[b]) / D;
-      const bool far = D > std::fabs(vr) * std::fabs(h) + kEncounterZone * hill &&
-                       D0 > kEncounterZone * hill;
+      const Vec3 d0 = planet.pos0 - body.pos0;
+      const double D0_squared = dot(d0, d0);
+      const double vr = dot(d, planet.vel - body.vel) / D;
+      const bool far = D > std::fabs(vr) * std::fabs(h) + zone && farther_than(D0_squared, d0, zone);
       // A start state that is not a number has nothing to integrate: it takes the ordinary kick,
       // which leaves it not a number as the integration would, at a fraction of the cost.
-      const bool start_finite = std::isfinite(D0) && std::isfinite(norm(vel0[b])) &&
-                                std::isfinite(norm(vel0[p]));
+      // (|d0| is finite exactly when d0 . d0 is.)
+      const bool start_finite = std::isfinite(D0_squared) && finite_start[b] && finite_start[p];
       if (far || !start_finite) {
         const double D3 = D * D * D;
         work.kick[b] += kick(h, gm, d, D3, work.indirect[p]);
       } else {
-        integrate_encounter({p, b, gm, hill, h, t}, bodies, work, approaches);
+        integrate_encounter({Slot{p}, Slot{b}, gm, hill, h, t}, bodies, work, approaches);
       }
     }
   }
 
-  for (int b = npl + 1; b <= ntot; ++b) {
-    if (work.results_per_slot[b] > 1) combine_encounters(b, h, bodies, work);
-    vel[b] += work.kick[b];
-    if (bodies.enclist.contains(bodies.primor[b])) {
-      vel[b] = work.kick[b];
-      pos[b] = work.end_position[b];
+  for (int b = npl; b < ntot; ++b) {
+    if (work.results_per_slot[b] > 1) combine_encounters(Slot{b}, h, bodies, work);
+    Body& body = bodies[b];
+    body.vel += work.kick[b];
+    if (body.encountered) {
+      body.vel = work.kick[b];
+      body.pos = work.end_position[b];
     }
   }
 
-  if (planets == PlanetKicks::skip) return;
-  for (int p = 1; p <= npl; ++p) {
-    for (int q = p + 1; q <= npl; ++q) {
-      const Vec3 d = pos[p] - pos[q];
+  if (tracked != nullptr) return;
+  for (int p = 0; p < npl; ++p) {
+    for (int q = p + 1; q < npl; ++q) {
+      const Vec3 d = bodies[p].pos - bodies[q].pos;
       const double D = norm(d);
       const double D3 = D * D * D;
-      vel[q] += kick(h, pmass[p], d, D3, work.indirect[p]);
-      vel[p] += kick(h, -pmass[q], d, D3, work.indirect[q]);
+      bodies[q].vel += kick(h, bodies[p].gm, d, D3, work.indirect[p]);
+      bodies[p].vel += kick(h, -bodies[q].gm, d, D3, work.indirect[q]);
     }
   }
 }

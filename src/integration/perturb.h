@@ -5,6 +5,7 @@
 #include "integration/approach.h"
 #include "integration/body_table.h"
 #include "integration/step_work.h"
+#include "orbits/planets.h"
 
 namespace zorvant {
 
@@ -21,32 +22,40 @@ class InteractionMemory {
  public:
   // The Hill radius (AU) of the planet in slot p of GM gm (AU^3/yr^2) at rhel (AU), as
   // hill_radius gives it.
-  double hill_radius_of(int p, double gm, double rhel);
-  // The working space, ready for a call on slots 1..ntot.
+  double hill_radius_of(Slot p, double gm, double rhel);
+  // The working space, ready for a call on slots 0..ntot - 1.
   StepWork& fresh_work(int ntot);
+  // The working space of the last call (its planets' indirect terms and Hill radii).
+  const StepWork& work() const { return work_; }
 
  private:
   struct Factor {
     double gm = -1.0;
     double factor = 0.0;
   };
-  Factor factors_[kMaxSlots + 1];
+  Factor factors_[kMaxSlots];
   StepWork work_;
 };
 
+// The planets' terms of one step as a planet track keeps them (slots 0..8): their indirect terms
+// (AU/yr^2) and Hill radii (AU) after the step's first drift.
+struct PlanetTerms {
+  std::array<Vec3, kPlanetCount> indirect{};
+  std::array<double, kPlanetCount> hill{};
+};
+
 // One interaction step over the full step h (years, signed); t: years since the epoch at the end
-// of the step. Works on the table after the first half-step drift:
+// of the step (TT). Works on the table after the first half-step drift:
 // pos, vel: heliocentric state (AU, AU/yr); vel is kicked, pos is replaced for bodies integrated
 //   through an encounter, whose rhel is written; pos0, vel0: the state at the start of the step.
-// colpairs: (planet slot, body slot) pairs that collided, appended. enclist: body numbers integrated
-//   through an encounter. closelist: body numbers ending the step within 2 Hill radii of a planet.
-//   Both are cleared on entry (all 100 entries), as is the count of colpairs.
-// approach: the approach flags (in/out). remlist: slots already removed in this step; skipped.
+// collisions: the (planet, body) pairs that collided, appended. encountered: set for the bodies
+//   integrated through an encounter; close: set for those ending the step within 2 Hill radii of
+//   a planet. Both marks are cleared on entry, as are the collisions.
+// approach: the approach flags (in/out). Bodies marked leaving are skipped.
 // Every closest approach within 2.1 Hill radii goes to approaches.
-// planets: whether the planets kick each other too (a run whose planets come from a planet track
-// has them moved already).
-enum class PlanetKicks { apply, skip };
+// tracked: the planets' terms from a planet track, whose planets are moved already; the planets
+// then do not kick each other. Null: the terms are formed here and the planets kick each other.
 void perturb(BodyTable& bodies, double h, double t, InteractionMemory& memory,
-             ApproachSink& approaches, PlanetKicks planets = PlanetKicks::apply);
+             ApproachSink& approaches, const PlanetTerms* tracked = nullptr);
 
 }  // namespace zorvant

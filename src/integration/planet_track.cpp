@@ -3,29 +3,14 @@
 #include <cmath>
 
 #include "integration/body_table.h"
-#include "integration/movikep.h"
-#include "integration/perturb.h"
+#include "integration/run_end.h"
+#include "integration/step.h"
 
 namespace zorvant {
-namespace {
-
-constexpr long long kSpareSteps = 3;  // beyond the span: the step after a record at its end
-
-PlanetTrack::Planets planets_of(const BodyTable& bodies) {
-  PlanetTrack::Planets planets;
-  for (int k = 0; k < kPlanetCount; ++k) {
-    planets.pos[k] = bodies.pos[k + 1];
-    planets.vel[k] = bodies.vel[k + 1];
-    planets.rhel[k] = bodies.rhel[k + 1];
-  }
-  return planets;
-}
-
-}  // namespace
 
 long long steps_of_span(double span_years, double h) {
   if (!(std::fabs(h) > 0.0)) return 0;
-  return std::llround(std::fabs(span_years / h)) + kSpareSteps;
+  return std::llround(std::fabs(span_years / h)) + kStepsBeyondSpan;
 }
 
 PlanetTrack track_planets(const PlanetStates& at_epoch, double h, long long steps) {
@@ -33,15 +18,17 @@ PlanetTrack track_planets(const PlanetStates& at_epoch, double h, long long step
   track.epoch_jd = at_epoch.epoch_jd;
   track.h = h;
   BodyTable bodies;
-  bodies.npl = bodies.ntot = kPlanetCount;
-  for (int j = 1; j <= kPlanetCount; ++j) {
-    bodies.pos[j] = at_epoch.pos[j - 1];
-    bodies.vel[j] = at_epoch.vel[j - 1];
-    bodies.rhel[j] = at_epoch.rhel[j - 1];
-    bodies.pmass[j] = at_epoch.pmass[j - 1];
-    bodies.rplan[j] = at_epoch.rplan[j - 1];
-    bodies.primor[j] = j;
-    bodies.nplaini[j] = j;
+  bodies.npl = kPlanetCount;
+  for (int k = 0; k < kPlanetCount; ++k) {
+    Body planet;
+    planet.pos = at_epoch.pos[k];
+    planet.vel = at_epoch.vel[k];
+    planet.rhel = at_epoch.rhel[k];
+    planet.gm = at_epoch.pmass[k];
+    planet.radius = at_epoch.rplan[k];
+    planet.number = BodyNumber{k + 1};
+    planet.planet_code = k + 1;
+    bodies.bodies.push_back(planet);
   }
   InteractionMemory memory;
   IgnoredApproaches none;
@@ -51,15 +38,14 @@ PlanetTrack track_planets(const PlanetStates& at_epoch, double h, long long step
   double t = 0.0;
   for (long long k = 0; k < steps; ++k) {
     t = t + h;
-    bodies.remlist.clear();
-    bodies.colpairs.clear();
-    bodies.pos0 = bodies.pos;
-    bodies.vel0 = bodies.vel;
-    movikep(bodies, h / 2, DriftMode::before_kicks);
-    const PlanetTrack::Planets middle = planets_of(bodies);
-    perturb(bodies, h, t, memory, none);
-    movikep(bodies, h / 2, DriftMode::after_kicks);
-    if (bodies.remlist.count > 0) break;  // a planet leaves: the runs make this step themselves
+    PlanetTrack::Middle middle;
+    // A planet leaves: the runs make this step themselves.
+    if (drift_kick_drift(bodies, h, t, memory, none, nullptr, &middle.planets) > 0) break;
+    const StepWork& work = memory.work();
+    for (int p = 0; p < kPlanetCount; ++p) {
+      middle.terms.indirect[p] = work.indirect[p];
+      middle.terms.hill[p] = work.hill[p];
+    }
     track.middle.push_back(middle);
     track.start.push_back(planets_of(bodies));
   }

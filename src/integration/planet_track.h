@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/vec3.h"
+#include "integration/perturb.h"
 #include "integration/planets_at_epoch.h"
 
 namespace zorvant {
@@ -18,10 +19,15 @@ struct PlanetTrack {
     std::array<Vec3, kPlanetCount> vel{};      // velocities, AU/yr
     std::array<double, kPlanetCount> rhel{};   // heliocentric distances, AU
   };
+  // The planets after the first drift of a step, with their indirect terms and Hill radii there.
+  struct Middle {
+    Planets planets;
+    PlanetTerms terms;
+  };
   double epoch_jd = 0.0;        // Julian Day of t = 0
   double h = 0.0;               // the step, years, signed
   std::vector<Planets> start;   // at the start of step k (the end of step k - 1), k = 0..steps
-  std::vector<Planets> middle;  // after the first half-step drift of step k, k = 0..steps - 1
+  std::vector<Middle> middle;   // after the first half-step drift of step k, k = 0..steps - 1
 
   // Steps the track covers; a run goes on by itself beyond them.
   long long steps() const { return static_cast<long long>(middle.size()); }
@@ -31,7 +37,8 @@ struct PlanetTrack {
 // The track ends early, before the step, if a planet would leave the table in it.
 PlanetTrack track_planets(const PlanetStates& at_epoch, double h, long long steps);
 
-// The steps a run of span_years with step h (years, signed) can make: the span and one step more.
+// The steps a run of span_years with step h (years, signed) can make: the span and the steps the
+// run's end rule can add to it (kStepsBeyondSpan).
 long long steps_of_span(double span_years, double h);
 
 }  // namespace zorvant

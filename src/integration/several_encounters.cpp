@@ -1,5 +1,6 @@
 #include "integration/several_encounters.h"
 
+#include <array>
 #include <cmath>
 
 #include "integration/extrapolation.h"
@@ -44,7 +45,7 @@ void sun_only_motion(double h, Vec3& x, Vec3& v) {
   v = body_velocity(y);
 }
 
-bool dropped_collision(const StepWork& work, int p, int b) {
+bool dropped_collision(const StepWork& work, Slot p, Slot b) {
   for (int k = 0; k < work.result_count; ++k) {
     const EncounterResult& r = work.results[k];
     if (r.planet == p && r.body == b && r.end == EncounterEnd::kCollisionDropped) return true;
@@ -54,13 +55,13 @@ bool dropped_collision(const StepWork& work, int p, int b) {
 
 }  // namespace
 
-void combine_encounters(int b, double h, BodyTable& bodies, StepWork& work) {
+void combine_encounters(Slot b, double h, BodyTable& bodies, StepWork& work) {
   const EncounterResult* collision = nullptr;
-  SlotInts met{};  // per planet slot: 1 if it took the body into an encounter integration
+  std::array<bool, kMaxSlots> met{};  // per planet slot: it took the body into an encounter
   for (int k = 0; k < work.result_count; ++k) {
     const EncounterResult& r = work.results[k];
     if (r.body != b) continue;
-    met[r.planet] = 1;
+    met[static_cast<std::size_t>(r.planet.index)] = true;
     if (r.end == EncounterEnd::kCollision) collision = &r;
   }
 
@@ -69,7 +70,7 @@ void combine_encounters(int b, double h, BodyTable& bodies, StepWork& work) {
     position = collision->end_position;
     velocity = collision->end_velocity;
   } else {
-    Vec3 sun_x = bodies.pos0[b], sun_v = bodies.vel0[b];
+    Vec3 sun_x = bodies[b].pos0, sun_v = bodies[b].vel0;
     sun_only_motion(h, sun_x, sun_v);
     position = sun_x;
     velocity = sun_v;
@@ -80,18 +81,20 @@ void combine_encounters(int b, double h, BodyTable& bodies, StepWork& work) {
       velocity += r.end_velocity - sun_v;
     }
   }
-  for (int p = 1; p <= bodies.npl; ++p) {
-    const bool ordinary = met[p] == 0 || (collision != nullptr && p != collision->planet &&
-                                          !dropped_collision(work, p, b));
+  for (int p = 0; p < bodies.npl; ++p) {
+    const bool ordinary = !met[static_cast<std::size_t>(p)] ||
+                          (collision != nullptr && Slot{p} != collision->planet &&
+                           !dropped_collision(work, Slot{p}, b));
     if (!ordinary) continue;
-    const Vec3 d = bodies.pos[p] - bodies.pos[b];
+    const Vec3 d = bodies[p].pos - bodies[b].pos;
     const double D = norm(d);
     const double D3 = D * D * D;
-    velocity += kick(h, bodies.pmass[p], d, D3, work.indirect[p]);
+    velocity += kick(h, bodies[p].gm, d, D3, work.indirect[static_cast<std::size_t>(p)]);
   }
-  work.kick[b] = velocity;
-  work.end_position[b] = position;
-  bodies.rhel[b] = norm(position);
+  const auto j = static_cast<std::size_t>(b.index);
+  work.kick[j] = velocity;
+  work.end_position[j] = position;
+  bodies[b].rhel = norm(position);
 }
 
 }  // namespace zorvant

@@ -15,6 +15,6 @@ namespace zorvant {
 // dropped adds nothing, as for one encounter. The accumulated kick of b is formed anew (each
 // integration added its end velocity to it), its end position set, its rhel written. h: the full
 // step, years.
-void combine_encounters(int b, double h, BodyTable& bodies, StepWork& work);
+void combine_encounters(Slot b, double h, BodyTable& bodies, StepWork& work);
 
 }  // namespace zorvant

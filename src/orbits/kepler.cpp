@@ -187,9 +187,14 @@ void fyg(Vec3& position, Vec3& velocity, double dt, double& r, double a, double&
 // One two-body drift; see the header for arguments.
 void movrel(double gm, double dt, Vec3& x, Vec3& v, double& r, double& e, double& q, int& flag,
             double gmb) {
+  movrel_with_axis(gm, dt, x, v, r, semi_major_axis(r, v, gm + gmb), e, q, flag, gmb);
+}
+
+// movrel with its semi-major axis formed by the caller; see the header.
+void movrel_with_axis(double gm, double dt, Vec3& x, Vec3& v, double& r, double a, double& e,
+                      double& q, int& flag, double gmb) {
   flag = 0;
   const double mu = gm + gmb;
-  const double a = 1.0 / (2.0 / r - dot(v, v) / mu);
   if (a < 0.0) {
     flag = 1;
     return;

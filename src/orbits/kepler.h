@@ -28,4 +28,9 @@ void fyg(Vec3& x, Vec3& v, double dt, double& r, double a, double& e, int& flag,
 void movrel(double gm, double dt, Vec3& x, Vec3& v, double& r, double& e, double& q, int& flag,
             double gmb);
 
+// movrel for a caller that has formed the semi-major axis already: a = semi_major_axis(r, v,
+// gm + gmb), AU (the drift then forms the state's velocity norm no second time).
+void movrel_with_axis(double gm, double dt, Vec3& x, Vec3& v, double& r, double a, double& e,
+                      double& q, int& flag, double gmb);
+
 }  // namespace zorvant

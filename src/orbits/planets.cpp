@@ -5,6 +5,7 @@
 
 #include "common/constants.h"
 #include "orbits/elements.h"
+#include "orbits/gravity.h"
 #include "orbits/kepler.h"
 
 namespace zorvant {
@@ -38,7 +39,6 @@ constexpr PlanetRow kPlanetTable[kPlanetCount] = {
 constexpr double kInclinationFloorDeg = static_cast<double>(1e-5f);
 constexpr double kMinimumInclinationDeg = 1e-5;
 constexpr double kExtraLlevaSteps = 10.0;     // lleva makes N + 10 steps for N whole days
-constexpr double kD3Exponent = 1.5;           // d^3 formed as (d^2)^1.5
 
 
 }  // namespace
@@ -104,13 +104,11 @@ void lleva(std::span<Vec3> pos, std::span<Vec3> vel, std::span<double> rhel,
     }
     for (int j = 0; j < npl; ++j) {
       const double r3 = rhel[j] * rhel[j] * rhel[j];
-      indirect[j] = {-pos[j].x / r3, -pos[j].y / r3, -pos[j].z / r3};
+      indirect[j] = unit_indirect_term(pos[j], r3);
     }
     for (int i = 0; i < npl; ++i) {
       for (int j = i + 1; j < npl; ++j) {
-        const Vec3 d = pos[i] - pos[j];
-        const double d3 = std::pow(dot(d, d), kD3Exponent);
-        pull[i][j] = {-d.x / d3, -d.y / d3, -d.z / d3};
+        pull[i][j] = unit_pull(pos[i] - pos[j]);
         pull[j][i] = {-pull[i][j].x, -pull[i][j].y, -pull[i][j].z};
       }
     }
