@@ -1,9 +1,11 @@
 // A run on a full disk: a small tmpfs fills up while the trajectory is written. The program says so
-// once on the console and goes on; what the close-approach file held before is still there.
+// once on the console and goes on, the files end on whole lines, what the close-approach file held
+// before is still there, and a run that cannot start changes no file.
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -69,6 +71,52 @@ TEST(FullDisk, WriteFailureIsReportedOnceAndTheCloseApproachFileKeepsItsPast) {
     EXPECT_EQ(count_of(second.out, std::string(" CANNOT WRITE THE PLOT FILE ") + name + "\n"), 1)
         << second.out;
     EXPECT_FALSE(std::filesystem::exists(disk.path() / name)) << name;
+  }
+}
+
+// Fills the disk of folder to its last byte with a file of its own.
+void fill_up(const std::filesystem::path& folder) {
+  std::FILE* filler = std::fopen((folder / "filler").c_str(), "wb");
+  ASSERT_NE(filler, nullptr);
+  std::setvbuf(filler, nullptr, _IONBF, 0);  // each byte reaches the disk or fails at once
+  const std::string block(4096, 'x');
+  while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+  }
+  while (std::fputc('x', filler) != EOF) {
+  }
+  std::fclose(filler);
+}
+
+TEST(FullDisk, ARunThatCannotWriteAHeaderChangesNoFile) {
+  struct Case {
+    std::string clo_before;  // the .clo before the runs ("" when there is none)
+    const char* said;        // the console line of each refused run
+  };
+  const Case cases[] = {
+      // The .clo takes its header in the room its last block has, the new .xyz gets no block.
+      {"   JDclose      Dmin/Rplan   Vp(K/s)    energy  Planet\n",
+       " CANNOT CREATE THE TRAJECTORY FILE \"99942  .xyz\": No space left on device\n"},
+      // No .clo: the one made for the run gets no block for its header.
+      {"", " CANNOT OPEN THE CLOSE-APPROACH FILE \"99942  .clo\": No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is refused here";
+    std::filesystem::copy_file(sample_catalogue(), disk.path() / "nea.dat");
+    if (!c.clo_before.empty()) write_file(disk.path() / "99942  .clo", c.clo_before);
+    fill_up(disk.path());
+    // Two runs asked for, both refused.
+    const BinaryRun run = run_zorvant2(disk.path(), "99942\n1\n0.1\nn\n2\n0.1\nn\n");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(count_of(run.out, c.said), 2) << run.out;
+    EXPECT_EQ(count_of(run.out, "numerical integration going on"), 0) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(disk.path() / "99942  .xyz"));
+    if (c.clo_before.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(disk.path() / "99942  .clo"));
+    } else {
+      EXPECT_EQ(read_file(disk.path() / "99942  .clo"), c.clo_before);
+    }
   }
 }
 

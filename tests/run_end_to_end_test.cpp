@@ -226,12 +226,13 @@ TEST(Run, FileThatCannotBeMadeMeansNoRunAndTheSpanAgain) {
     ASSERT_NE(at, std::string::npos) << run.out;
     EXPECT_EQ(run.out.substr(at + after_answers.size()), c.message + kSpanQuestion) << c.blocked;
   }
+  // A link is not followed, even to a device (a full disk: FullDisk.ARunThatCannotWriteAHeader...).
   if (std::filesystem::exists("/dev/full")) {
     SampleFolder sample;
     std::filesystem::create_symlink("/dev/full", sample.folder / "K02A29A.clo");
     const BinaryRun run = sample.run("k02a29a\n1\n0.05\nn\n");
-    EXPECT_NE(run.out.find(" CANNOT OPEN THE CLOSE-APPROACH FILE \"K02A29A.clo\": No space left on"
-                           " device\n" + kSpanQuestion),
+    EXPECT_NE(run.out.find(" CANNOT OPEN THE CLOSE-APPROACH FILE \"K02A29A.clo\": Is a symbolic"
+                           " link\n" + kSpanQuestion),
               std::string::npos)
         << run.out;
     EXPECT_EQ(count_of(run.out, "numerical integration"), 0);
@@ -274,14 +275,13 @@ TEST(Run, ElementsTypedByHandThatMakeNoOrbitStillEndTheRun) {
 }
 
 TEST(Run, ATrajectoryWithNoFinitePointSaysSoAndStillDrawsTheSunAndTheEarth) {
-  if (!std::filesystem::exists("/dev/null")) GTEST_SKIP() << "no /dev/null here";
   SampleFolder sample;
-  // Whatever the run writes is gone: the read-back finds no point at all.
-  std::filesystem::create_symlink("/dev/null", sample.folder / "K02A29A.xyz");
-  const BinaryRun run = sample.run("k02a29a\n1\n0.05\nn\n1\n7\n");
+  // An asteroid 1e300 AU away: its one record is asterisks, and the read-back finds no point.
+  const BinaryRun run =
+      sample.run("1\n1e300\n0.5\n10\n20\n30\n40\n2451545\nfar\n1\n0.05\nn\n1\n7\n");
   EXPECT_EQ(count_of(run.out, " NOTHING TO DRAW: THE TRAJECTORY FILE HOLDS NO FINITE POINT\n"), 1)
       << run.out;
-  EXPECT_TRUE(std::filesystem::exists(sample.folder / "K02A29A.bmp"));
+  EXPECT_TRUE(std::filesystem::exists(sample.folder / "far    .bmp"));
 }
 
 }  // namespace

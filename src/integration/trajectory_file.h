@@ -37,8 +37,9 @@ class TrajectoryFile {
   // create in two halves, so that a run changes no file until all of its files are its own:
   // claim opens and locks the file unchanged, begin empties it and writes the header, release
   // gives it up unbegun (see OutputTextFile).
-  OutputTextFile::Claim claim(const std::string& name) {
-    return file_.claim(name, OutputTextFile::Start::empty_it, "CREATE");
+  OutputTextFile::Claim claim(const std::string& name, OutputTextFile::Accept accept =
+                                                          OutputTextFile::Accept::devices_too) {
+    return file_.claim(name, OutputTextFile::Start::empty_it, "CREATE", accept);
   }
   bool begin();
   void release() { file_.release(); }
