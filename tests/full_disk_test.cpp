@@ -1,13 +1,19 @@
-// A run on a full disk: a small tmpfs fills up while the trajectory is written. The program says so
+// A run on a full disk (a small tmpfs that fills up) or under a file-size limit: the program says so
 // once on the console and goes on, the files end on whole lines, what the close-approach file held
 // before is still there, and a run that cannot start changes no file.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "support/run_binary.h"
 
@@ -118,6 +124,66 @@ TEST(FullDisk, ARunThatCannotWriteAHeaderChangesNoFile) {
       EXPECT_EQ(read_file(disk.path() / "99942  .clo"), c.clo_before);
     }
   }
+}
+
+// The soft file-size limit of the process (ulimit -f) set to bytes while the object lives; what
+// is started meanwhile keeps it.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::fflush(nullptr);  // nothing of this process is written under the limit
+    getrlimit(RLIMIT_FSIZE, &before_);
+    rlimit limit = before_;
+    limit.rlim_cur = bytes;
+    set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before_); }
+  bool set() const { return set_; }
+
+ private:
+  rlimit before_{};
+  bool set_ = false;
+};
+
+TEST(FullDisk, AFileSizeLimitIsAWriteFailureReportedOnceOnWholeRecords) {
+  constexpr rlim_t kLimit = 100000;  // bytes: the first block of records, not the whole run
+  SampleFolder sample;
+  TempFolder io;
+  write_file(io / "stdin", "99942\n999\n0.04\nn\n7\n");
+  int child = -1;
+  {
+    const FileSizeLimit limit(kLimit);
+    ASSERT_TRUE(limit.set());
+    child = start_zorvant2(sample.folder.path(), (io / "stdin").string(), (io / "stdout").string(),
+                           (io / "stderr").string(), "");
+  }
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (waitpid(child, &status, WNOHANG) != child) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      FAIL() << "the run did not end";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const std::string out = read_file(io / "stdout");
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << out;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(count_of(out, " CANNOT WRITE THE TRAJECTORY FILE \"99942  .xyz\": File too large\n"), 1)
+      << out;
+  EXPECT_EQ(count_of(out, "CANNOT WRITE"), 1) << out;
+  EXPECT_NE(out.find(" CHOOSE AN OPTION\n"), std::string::npos) << out;
+  // The trajectory ends on its last whole record within the limit.
+  const std::string xyz = sample.file("99942  .xyz");
+  const std::size_t header = std::string(" JD , X , Y , Z , DELTA\n").size();
+  ASSERT_GT(xyz.size(), header);
+  EXPECT_LE(xyz.size(), kLimit);
+  EXPECT_EQ(xyz.back(), '\n');
+  EXPECT_EQ((xyz.size() - header) % 71, 0u) << xyz.size();
+  const std::string clo = sample.file("99942  .clo");
+  ASSERT_FALSE(clo.empty());
+  EXPECT_EQ(clo.back(), '\n');
 }
 
 }  // namespace
