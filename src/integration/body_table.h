@@ -40,6 +40,11 @@ struct IntList {
   }
 };
 
+// Why a body leaves the run: its pericentre about a planet inside the planet, within reach of
+// the Sun (inside 1.14 solar radii, or heading into it), on an orbit about the Sun that is no
+// longer an ellipse, or too far (beyond 60 AU with a semi-major axis above 9000 AU).
+enum class Removal { none, inside_planet, near_sun, not_elliptic, too_far };
+
 // The approach flag of a body: approaching or receding in the direction of integration.
 constexpr int kApproaching = -1;
 constexpr int kReceding = +1;
@@ -61,6 +66,8 @@ struct BodyTable {
   // The step's lists: slots to remove at its end, bodies integrated through an encounter, bodies
   // ending it within 2 Hill radii of a planet, and (planet slot, body slot) pairs that collided.
   IntList remlist, enclist, closelist, colpairs;
+  // Why each slot that the drift put on remlist leaves (meaningful for those slots only).
+  std::array<Removal, kMaxSlots + 1> removal{};
 };
 
 }  // namespace zorvant

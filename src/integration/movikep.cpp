@@ -7,6 +7,14 @@
 namespace zorvant {
 namespace {
 constexpr double kMinimumSemiMajorAxis = 5e-6;  // AU; the drift removes slots below it
+
+// Why a body that the tests before the drift remove leaves: a (AU) its semi-major axis, r (AU)
+// its distance from the Sun.
+Removal removal_before_drift(double a, double r) {
+  if (a < 0.0) return Removal::not_elliptic;  // hyperbolic energy
+  if (a < kMinimumSemiMajorAxis || r < kSolarCollisionRadius) return Removal::near_sun;
+  return Removal::too_far;
+}
 }  // namespace
 
 void movikep(BodyTable& bodies, double dt, DriftMode mode, int first_slot) {
@@ -26,6 +34,7 @@ void movikep(BodyTable& bodies, double dt, DriftMode mode, int first_slot) {
         (a > kEscapeSemiMajorAxis && rhel[i] > kEscapeDistance)) {
       bodies.elpla_a[i] = a;
       bodies.remlist.append(i);
+      bodies.removal[i] = removal_before_drift(a, rhel[i]);
       continue;
     }
 
@@ -41,6 +50,7 @@ void movikep(BodyTable& bodies, double dt, DriftMode mode, int first_slot) {
       rhel[i] = r;
       bodies.elpla_e[i] = e;
       bodies.remlist.append(i);
+      bodies.removal[i] = flag != 0 ? Removal::not_elliptic : Removal::near_sun;
       continue;
     }
     rhel[i] = r;

@@ -11,8 +11,8 @@ enum class DriftMode { before_kicks, after_kicks };
 
 // Kepler drift of slots first_slot..ntot of the table by dt years (all of them unless a run's
 // planets come from a planet track); skips slots on remlist and the bodies the mode names, and
-// appends to remlist the slots it must not or cannot drift. Updates pos (AU), vel (AU/yr),
-// rhel (AU), elpla_a (AU) and elpla_e.
+// appends to remlist the slots it must not or cannot drift, with why in removal. Updates pos (AU),
+// vel (AU/yr), rhel (AU), elpla_a (AU) and elpla_e.
 void movikep(BodyTable& bodies, double dt, DriftMode mode, int first_slot = 1);
 
 }  // namespace zorvant

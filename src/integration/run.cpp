@@ -48,6 +48,18 @@ void load_planets(const PlanetTrack::Planets& planets, BodyTable& bodies) {
   }
 }
 
+// Why the asteroid leaves the run at the end of this step (Removal::none when it stays): a
+// collision of the step, or the reason the drift gave.
+Removal asteroid_removal(const BodyTable& bodies) {
+  for (int slot = 1; slot <= bodies.ntot; ++slot) {
+    if (bodies.primor[slot] != kAsteroidBody || !bodies.remlist.contains(slot)) continue;
+    for (int k = 1; k < bodies.colpairs.count; k += 2)
+      if (bodies.colpairs.item[k] == slot) return Removal::inside_planet;
+    return bodies.removal[slot];
+  }
+  return Removal::none;
+}
+
 }  // namespace
 
 RunResult integrate_run(const RunRequest& request, const RunOutputs& outputs) {
@@ -70,13 +82,14 @@ RunResult integrate_run(const RunRequest& request, const RunOutputs& outputs) {
       outputs.track != nullptr && outputs.track->epoch_jd == epoch_jd && outputs.track->h == h
           ? outputs.track
           : nullptr;
+  RunResult result;
   auto write_record = [&](double t) {
+    ++result.records;
     if (outputs.trajectory == nullptr) return;
     outputs.trajectory->write_record(epoch_jd + kDaysPerYear * t, bodies.pos[kEarthSlot],
                                      bodies.rhel[kEarthSlot], bodies.pos[kAsteroidSlot]);
   };
 
-  RunResult result;
   double t = 0.0;     // years since the epoch at the end of the current step
   double tacc = 0.0;  // signed sum of the steps since the last record, years
   write_record(t);
@@ -101,6 +114,10 @@ RunResult integrate_run(const RunRequest& request, const RunOutputs& outputs) {
     for (int k = 1; k < bodies.colpairs.count; k += 2)
       if (!bodies.remlist.contains(bodies.colpairs.item[k]))
         bodies.remlist.append(bodies.colpairs.item[k]);
+    if (const Removal removal = asteroid_removal(bodies); removal != Removal::none) {
+      result.removal = removal;
+      result.removal_jd = epoch_jd + kDaysPerYear * t;
+    }
     remove_listed_slots(bodies);
 
     const bool output_due = h >= 0 ? std::fabs(tacc - std::fabs(output_step)) < kOutputTolerance
