@@ -3,18 +3,16 @@
 // before is still there, and a run that cannot start changes no file.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <thread>
 
+#include "support/background_run.h"
 #include "support/run_binary.h"
 
 namespace zorvant::testing {
@@ -148,28 +146,16 @@ class FileSizeLimit {
 TEST(FullDisk, AFileSizeLimitIsAWriteFailureReportedOnceOnWholeRecords) {
   constexpr rlim_t kLimit = 100000;  // bytes: the first block of records, not the whole run
   SampleFolder sample;
-  TempFolder io;
-  write_file(io / "stdin", "99942\n999\n0.04\nn\n7\n");
-  int child = -1;
+  std::unique_ptr<BackgroundRun> run;
   {
     const FileSizeLimit limit(kLimit);
     ASSERT_TRUE(limit.set());
-    child = start_zorvant2(sample.folder.path(), (io / "stdin").string(), (io / "stdout").string(),
-                           (io / "stderr").string(), "");
+    run = std::make_unique<BackgroundRun>(sample.folder.path(), "99942\n999\n0.04\nn\n7\n",
+                                          false);
   }
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (waitpid(child, &status, WNOHANG) != child) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      FAIL() << "the run did not end";
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  const std::string out = read_file(io / "stdout");
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << out;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const int status = run->wait(std::chrono::seconds(120));  // -1: killed, by SIGXFSZ say
+  const std::string out = run->out();
+  EXPECT_EQ(status, 0) << out;
   EXPECT_EQ(count_of(out, " CANNOT WRITE THE TRAJECTORY FILE \"99942  .xyz\": File too large\n"), 1)
       << out;
   EXPECT_EQ(count_of(out, "CANNOT WRITE"), 1) << out;
