@@ -51,6 +51,7 @@ void load_planets(const PlanetTrack::Planets& planets, BodyTable& bodies) {
 // Why the asteroid leaves the run at the end of this step (Removal::none when it stays): a
 // collision of the step, or the reason the drift gave.
 Removal asteroid_removal(const BodyTable& bodies) {
+  if (bodies.remlist.count == 0) return Removal::none;  // the common case: nobody leaves
   for (int slot = 1; slot <= bodies.ntot; ++slot) {
     if (bodies.primor[slot] != kAsteroidBody || !bodies.remlist.contains(slot)) continue;
     for (int k = 1; k < bodies.colpairs.count; k += 2)
