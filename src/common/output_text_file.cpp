@@ -13,10 +13,28 @@
 namespace zorvant {
 namespace {
 constexpr mode_t kNewFileMode = 0666;  // read and write for all, less the umask
+constexpr const char* kLinkReason = "Is a symbolic link";
+constexpr const char* kNotRegularReason = "Not a regular file";
+
+// Why an existing file could not be opened: a link that O_NOFOLLOW refused is called so (the
+// system's own word for it speaks of loops), a FIFO without a reader is not a regular file when
+// only a regular file is taken.
+std::string open_failure_reason(const std::string& name, int error, OutputTextFile::Accept accept) {
+  struct stat status {};
+  if (error == ELOOP && lstat(name.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+    return kLinkReason;
+  if (error == ENXIO && accept == OutputTextFile::Accept::regular_only) return kNotRegularReason;
+  return error ? std::strerror(error) : "unknown error";
+}
 }  // namespace
 
+void report_file_failure(const std::string& failure, const std::string& name,
+                         const std::string& reason) {
+  say(failure + " \"" + name + "\": " + reason);
+}
+
 void report_file_failure(const std::string& failure, const std::string& name, int error) {
-  say(failure + " \"" + name + "\": " + (error ? std::strerror(error) : "unknown error"));
+  report_file_failure(failure, name, error ? std::strerror(error) : "unknown error");
 }
 
 OutputTextFile::~OutputTextFile() {
@@ -24,23 +42,41 @@ OutputTextFile::~OutputTextFile() {
   release();
 }
 
-OutputTextFile::Claim OutputTextFile::claim(const std::string& name, Start start,
-                                             const char* verb) {
+OutputTextFile::Claim OutputTextFile::claim(const std::string& name, Start start, const char* verb,
+                                             Accept accept) {
   close();
   release();
   name_ = name;
   verb_ = verb;
   start_ = start;
   failure_reported_ = false;
-  const int flags = O_WRONLY | O_CLOEXEC | (start == Start::append ? O_APPEND : 0);
+  // A link is never followed, and opening never waits (for the reader of a FIFO, say).
+  const int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK |
+                    (start == Start::append ? O_APPEND : 0);
   errno = 0;
   int fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL, kNewFileMode);
   created_ = fd >= 0;
   if (fd < 0 && errno == EEXIST) fd = ::open(name.c_str(), flags);
   if (fd < 0) {
-    report_file_failure("CANNOT " + verb_ + " THE " + what_, name, errno);
+    const int error = errno;
+    report_file_failure("CANNOT " + verb_ + " THE " + what_, name,
+                        open_failure_reason(name, error, accept));
     return Claim::failed;
   }
+  // A file the claim cannot take is given up as it was found (removed again if the claim made it).
+  const auto refuse = [&](const std::string& reason) {
+    fd_ = fd;
+    release();
+    report_file_failure("CANNOT " + verb_ + " THE " + what_, name, reason);
+    return Claim::failed;
+  };
+  struct stat status {};
+  if (fstat(fd, &status) != 0) return refuse(std::strerror(errno));
+  if (accept == Accept::regular_only && !S_ISREG(status.st_mode)) return refuse(kNotRegularReason);
+  // Writes wait as ever for a device that is slow to take them.
+  const int status_flags = fcntl(fd, F_GETFL);
+  if (status_flags == -1 || fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK) == -1)
+    return refuse(std::strerror(errno));
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd);
@@ -66,7 +102,7 @@ bool OutputTextFile::begin(const std::string& first_text) {
   if (fd_ < 0 || begun_) return false;
   struct stat before {};
   errno = 0;
-  // Only a regular file can be emptied; a device (a link to /dev/null, say) is written as it is.
+  // Only a regular file can be emptied; a device (/dev/null, say) is written as it is.
   const bool known = fstat(fd_, &before) == 0;
   const bool emptied =
       start_ == Start::append || !S_ISREG(before.st_mode) || ftruncate(fd_, 0) == 0;
@@ -77,6 +113,7 @@ bool OutputTextFile::begin(const std::string& first_text) {
   }
   begun_ = true;
   whole_ = before.st_size;
+  start_size_ = before.st_size;
   buffer_.reserve(kBufferBytes + first_text.size());
   buffer_ = first_text;
   if (!drain("CANNOT " + verb_ + " THE " + what_)) {
@@ -89,6 +126,16 @@ bool OutputTextFile::begin(const std::string& first_text) {
     return false;
   }
   return true;
+}
+
+void OutputTextFile::withdraw() {
+  if (!begun_) return;
+  if (ftruncate(fd_, start_size_) != 0) {
+    // The first text stays; the failure that makes the run give up is already reported.
+  }
+  begun_ = false;
+  buffer_.clear();
+  release();
 }
 
 bool OutputTextFile::open(const std::string& name, Start start, const std::string& first_text,

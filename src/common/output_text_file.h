@@ -11,12 +11,18 @@ namespace zorvant {
 
 // Writes the console line: failure text, the file name in quotes, the system's reason.
 void report_file_failure(const std::string& failure, const std::string& name, int error);
+// The same with the reason in words ("Is a symbolic link").
+void report_file_failure(const std::string& failure, const std::string& name,
+                         const std::string& reason);
 
 class OutputTextFile {
  public:
   // How a file that is begun treats what it held: emptied (the trajectory) or kept (the log).
   enum class Start { empty_it, append };
   enum class Claim { claimed, in_use, failed };
+  // What a claim takes besides a regular file: nothing (the files of a dialogue run, which it
+  // reads again), or also a device such as /dev/null, written as it is.
+  enum class Accept { devices_too, regular_only };
 
   // what: the file's description in console messages ("TRAJECTORY FILE").
   explicit OutputTextFile(std::string what) : what_(std::move(what)) {}
@@ -25,14 +31,20 @@ class OutputTextFile {
   OutputTextFile& operator=(const OutputTextFile&) = delete;
 
   // Opens name for writing (created when missing) and takes its advisory lock for as long as it
-  // stays open, changing nothing in it. On failure writes " CANNOT <verb> THE <what> "name": reason";
-  // when another program holds the lock, " THE <what> "name" IS IN USE BY ANOTHER RUN".
-  Claim claim(const std::string& name, Start start, const char* verb);
+  // stays open, changing nothing in it. A symbolic link is never followed, and opening never waits
+  // (for the reader of a FIFO, say). On failure writes " CANNOT <verb> THE <what> "name": reason"
+  // (a link: "Is a symbolic link", a file accept does not take: "Not a regular file"); when
+  // another program holds the lock, " THE <what> "name" IS IN USE BY ANOTHER RUN".
+  Claim claim(const std::string& name, Start start, const char* verb,
+              Accept accept = Accept::devices_too);
   // Starts writing a claimed file: empties it or goes to its end, writes first_text and makes sure it
   // reached the file. On failure reports as claim does, leaves the file as it was and returns false.
   bool begin(const std::string& first_text);
   // Gives a claimed file up unbegun: unchanged, and removed again when the claim created it.
   void release();
+  // Gives a begun file up as the claim found it: its first text cut away again (the file removed
+  // when the claim created it), for a run that cannot start after all. Reports nothing.
+  void withdraw();
   // claim and begin in one.
   bool open(const std::string& name, Start start, const std::string& first_text, const char* verb);
   bool is_open() const { return begun_; }
@@ -63,6 +75,7 @@ class OutputTextFile {
   std::string name_;
   std::string buffer_;       // whole lines not yet written
   long long whole_ = 0;      // bytes of the file known to end on a whole line
+  long long start_size_ = 0; // bytes of the file before its first text
   bool failure_reported_ = false;
 };
 

@@ -230,21 +230,21 @@ CatalogueSearch search_catalogue_file(const std::string& file_name, std::string_
 CatalogueSearch search_catalogue(std::string_view answer, Astelem& asteroid) {
   const std::string own_name = std::string("\"") + kCatalogueName + "\"";
   const std::string mpc_name = std::string("\"") + kCatalogueMpcName + "\"";
-  BlockReader own(kCatalogueName);
+  BlockReader own(kCatalogueName, RegularFileOnly{});
   int own_error = own.error();
   if (own_error == 0) {
     const CatalogueSearch search = search_in(own, answer, asteroid);
     if (search.read) return search;
     own_error = search.error;
   }
-  BlockReader mpc(kCatalogueMpcName);
+  BlockReader mpc(kCatalogueMpcName, RegularFileOnly{});
   if (const int mpc_error = mpc.error(); mpc_error != 0) {
     if (own_error == mpc_error)
-      say("CANNOT READ " + own_name + " OR " + mpc_name + ": " + std::strerror(own_error));
+      say("CANNOT READ " + own_name + " OR " + mpc_name + ": " + reading_failure_reason(own_error));
     else
       ConsoleLine()
-          .text("CANNOT READ " + own_name + " (" + std::strerror(own_error) + ") ")
-          .text("OR " + mpc_name + " (" + std::strerror(mpc_error) + ")")
+          .text("CANNOT READ " + own_name + " (" + reading_failure_reason(own_error) + ") ")
+          .text("OR " + mpc_name + " (" + reading_failure_reason(mpc_error) + ")")
           .write();
     CatalogueSearch search;
     search.error = mpc_error;
@@ -252,11 +252,11 @@ CatalogueSearch search_catalogue(std::string_view answer, Astelem& asteroid) {
   }
   if (own_error != ENOENT)
     ConsoleLine()
-        .text("CANNOT READ " + own_name + ": " + std::strerror(own_error) + "; ")
+        .text("CANNOT READ " + own_name + ": " + reading_failure_reason(own_error) + "; ")
         .text("SEARCHING " + mpc_name)
         .write();
   const CatalogueSearch search = search_in(mpc, answer, asteroid);
-  if (!search.read) say("CANNOT READ " + mpc_name + ": " + std::strerror(search.error));
+  if (!search.read) say("CANNOT READ " + mpc_name + ": " + reading_failure_reason(search.error));
   return search;
 }
 

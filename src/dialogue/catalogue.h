@@ -54,6 +54,7 @@ void echo_record(const CatalogueRecord& record);
 struct CatalogueSearch {
   bool read = false;        // the file was read to its end
   int error = 0;            // when not read: the errno value of the failure (ENOENT: no such file)
+                            // or kNotRegularFile (catalogue_reader.h)
   long long matching = 0;   // lines of the strongest rule that any line met (see MatchRule)
   bool found = false;       // one of them was taken into the asteroid record
   explicit operator bool() const { return read; }
@@ -73,8 +74,9 @@ CatalogueSearch search_catalogue_file(const std::string& file_name, std::string_
 
 // The search in the catalogue of the current folder: nea.dat, or NEA.DAT when nea.dat cannot be
 // read. A missing nea.dat is passed over in silence; one that cannot be read otherwise (a folder, no
-// permission) is named in one console line before NEA.DAT is searched; when neither can be read one
-// console line names both files and why, and the result is not read.
+// permission, a FIFO or a device: not a regular file) is named in one console line before NEA.DAT is
+// searched; when neither can be read one console line names both files and why, and the result is
+// not read.
 CatalogueSearch search_catalogue(std::string_view answer, Astelem& asteroid);
 
 }  // namespace zorvant

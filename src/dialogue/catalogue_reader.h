@@ -1,6 +1,10 @@
 #pragma once
 // Reading a catalogue file line by line in large blocks: the dialogue's search and the catalogue
 // survey both read whole catalogues (the full MPCORB.DAT is 300 MB) this way.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +19,17 @@ namespace zorvant {
 
 constexpr std::size_t kBlockBytes = 4 << 20;  // bytes read from the file at a time
 
+// A reader's error() for a file that is not a regular file, where only a regular one is read.
+constexpr int kNotRegularFile = -1;
+// Asks a BlockReader for a regular file only: the dialogue searches its catalogue afresh for every
+// answer, which a FIFO or a device such as /dev/zero cannot give.
+struct RegularFileOnly {};
+
+// The reason of a reader's error as the console says it: the system's, or "Not a regular file".
+inline const char* reading_failure_reason(int error) {
+  return error == kNotRegularFile ? "Not a regular file" : std::strerror(error);
+}
+
 // A catalogue file read in large blocks. Opening it reads its first block, so that a file that
 // opens but cannot be read (a folder opens on Linux) shows at once.
 class BlockReader {
@@ -26,6 +41,29 @@ class BlockReader {
       return;
     }
     block_.reset(new char[kBlockBytes]);  // left as it is: every byte used is read into it first
+    next_block();
+  }
+  // The same for a regular file only: anything else is not read (error() is kNotRegularFile), and
+  // opening never waits (for the writer of a FIFO, say).
+  BlockReader(const std::string& file_name, RegularFileOnly) : file_(nullptr, close_file) {
+    const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+      error_ = errno;
+      return;
+    }
+    struct stat status {};
+    int flags = 0;
+    if (fstat(fd, &status) != 0) error_ = errno;
+    else if (S_ISDIR(status.st_mode)) error_ = EISDIR;  // said as a folder is said everywhere
+    else if (!S_ISREG(status.st_mode)) error_ = kNotRegularFile;
+    else if ((flags = fcntl(fd, F_GETFL)) == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+      error_ = errno;
+    else if (file_.reset(fdopen(fd, "rb")); !file_) error_ = errno;
+    if (!file_) {
+      ::close(fd);
+      return;
+    }
+    block_.reset(new char[kBlockBytes]);
     next_block();
   }
   int error() const { return error_; }  // 0, or the errno value of the failure so far

@@ -10,6 +10,21 @@
 #include "integration/run_files.h"
 
 namespace zorvant {
+namespace {
+
+// Why the asteroid left the run, as the console says it; nullptr when there is nothing to say.
+const char* removal_words(Removal removal) {
+  switch (removal) {
+    case Removal::near_sun: return "TOO NEAR THE SUN";
+    case Removal::not_elliptic: return "NO LONGER ON AN ELLIPSE";
+    case Removal::too_far: return "TOO FAR FROM THE SUN";
+    case Removal::inside_planet:  // told by the collision lines and the listing
+    case Removal::none: break;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 bool run_asteroid(const RunChoice& choice, std::optional<PlanetStates>& planets, PlotData& plot) {
   RunRequest request;
@@ -49,6 +64,18 @@ bool run_asteroid(const RunChoice& choice, std::optional<PlanetStates>& planets,
         .write();
     throw RunStopped{signal_number};
   }
+  // A trajectory of the epoch's record alone would say nothing of why: one line says when and why
+  // the asteroid left. Longer runs show where it ended in the file and the plot, and a collision
+  // is told by its own lines and the listing.
+  constexpr long long kRecordsThatShowTheEnd = 2;
+  if (const char* why = removal_words(result.removal);
+      why != nullptr && result.records < kRecordsThatShowTheEnd)
+    ConsoleLine()
+        .text("THE ASTEROID LEFT THE RUN AT JD=")
+        .number(result.removal_jd)
+        .text(": ")
+        .text(why)
+        .write();
   write_approach_listing(approaches.found(), choice.asteroid.epoch);
   read_trajectory(xyz_name, plot);
   plot.span_title = span_title(plot.first_jd, plot.last_jd, request.grid.output_step);

@@ -5,7 +5,10 @@
 namespace zorvant {
 
 void collided_bodies_leave(BodyTable& bodies) {
-  for (const CollidedPair& pair : bodies.collisions) bodies[pair.body].leaving = true;
+  for (const CollidedPair& pair : bodies.collisions) {
+    bodies[pair.body].leaving = true;
+    bodies[pair.body].removal = Removal::inside_planet;
+  }
 }
 
 int remove_leaving(BodyTable& bodies) {

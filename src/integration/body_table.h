@@ -33,6 +33,11 @@ constexpr BodyNumber kAsteroidBody{10};  // the asteroid's body number
 // The planet code of the asteroid's record: no planet (planet codes are 1 Mercury .. 9 Pluto).
 constexpr int kAsteroidCode = 10;
 
+// Why a body leaves the run: its pericentre about a planet inside the planet, within reach of
+// the Sun (inside 1.14 solar radii, or heading into it), on an orbit about the Sun that is no
+// longer an ellipse, or too far (beyond 60 AU with a semi-major axis above 9000 AU).
+enum class Removal { none, inside_planet, near_sun, not_elliptic, too_far };
+
 // The approach flag of a body: approaching or receding in the direction of integration.
 enum class ApproachFlag { approaching, receding };
 
@@ -51,6 +56,7 @@ struct Body {
   // an encounter in this step; it ended the last encounter step within 2 Hill radii of a planet
   // (kept to the next step, whose first drift leaves it at the start of the step).
   bool leaving = false;
+  Removal removal = Removal::none;  // why it leaves, when leaving
   bool encountered = false;
   bool close = false;
 };

@@ -35,12 +35,14 @@ class CloseApproachLog {
   // the file. On failure writes one console line naming the file and returns false.
   bool open(const std::string& name);
   // open in two halves (see OutputTextFile): claim opens and locks the file unchanged, begin writes
-  // the header at its end, release gives it up unbegun.
-  OutputTextFile::Claim claim(const std::string& name) {
-    return file_.claim(name, OutputTextFile::Start::append, "OPEN");
+  // the header at its end, release gives it up unbegun, withdraw cuts a begun header away again.
+  OutputTextFile::Claim claim(const std::string& name, OutputTextFile::Accept accept =
+                                                          OutputTextFile::Accept::devices_too) {
+    return file_.claim(name, OutputTextFile::Start::append, "OPEN", accept);
   }
   bool begin();
   void release() { file_.release(); }
+  void withdraw() { file_.withdraw(); }
   bool is_open() const { return file_.is_open(); }
   // The record of an approach of a run whose epoch is epoch_jd (Julian Day): its time as JDclose,
   // its distance in planet radii, its speed capped at 99.99 km/s and its energy shown as +-99.999

@@ -7,6 +7,14 @@
 namespace zorvant {
 namespace {
 constexpr double kMinimumSemiMajorAxis = 5e-6;  // AU; the drift removes slots below it
+
+// Why a body that the tests before the drift remove leaves: a (AU) its semi-major axis, r (AU)
+// its distance from the Sun.
+Removal removal_before_drift(double a, double r) {
+  if (a < 0.0) return Removal::not_elliptic;  // hyperbolic energy
+  if (a < kMinimumSemiMajorAxis || r < kSolarCollisionRadius) return Removal::near_sun;
+  return Removal::too_far;
+}
 }  // namespace
 
 void movikep(BodyTable& bodies, double dt, DriftMode mode, int first_slot) {
@@ -23,6 +31,7 @@ void movikep(BodyTable& bodies, double dt, DriftMode mode, int first_slot) {
         (a > kEscapeSemiMajorAxis && body.rhel > kEscapeDistance)) {
       body.a = a;
       body.leaving = true;
+      body.removal = removal_before_drift(a, body.rhel);
       continue;
     }
 
@@ -38,6 +47,7 @@ void movikep(BodyTable& bodies, double dt, DriftMode mode, int first_slot) {
       body.rhel = r;
       body.e = e;
       body.leaving = true;
+      body.removal = flag != 0 ? Removal::not_elliptic : Removal::near_sun;
       continue;
     }
     body.rhel = r;

@@ -12,7 +12,7 @@ enum class DriftMode { before_kicks, after_kicks };
 
 // Kepler drift of slots first_slot..ntot - 1 of the table by dt years (all of them unless a run's
 // planets come from a planet track); skips bodies marked leaving and those the mode names, and
-// marks leaving the bodies it must not or cannot drift. Updates pos (AU), vel (AU/yr), rhel (AU),
+// marks leaving the bodies it must not or cannot drift, with why in removal. Updates pos (AU), vel (AU/yr), rhel (AU),
 // a (AU) and e.
 void movikep(BodyTable& bodies, double dt, DriftMode mode, int first_slot = 0);
 

@@ -42,6 +42,14 @@ const Body& asteroid_of(const BodyTable& bodies) {
   return bodies.left.back();
 }
 
+// Why the asteroid left the table in the step just made, which removed `removed` bodies
+// (Removal::none when it stays).
+Removal asteroid_removal(const BodyTable& bodies, int removed) {
+  for (auto k = bodies.left.size() - static_cast<std::size_t>(removed); k < bodies.left.size(); ++k)
+    if (bodies.left[k].number == kAsteroidBody) return bodies.left[k].removal;
+  return Removal::none;
+}
+
 }  // namespace
 
 RunResult integrate_run(const RunRequest& request, const RunOutputs& outputs) {
@@ -63,13 +71,14 @@ RunResult integrate_run(const RunRequest& request, const RunOutputs& outputs) {
       outputs.track != nullptr && outputs.track->epoch_jd == epoch_jd && outputs.track->h == h
           ? outputs.track
           : nullptr;
+  RunResult result;
   auto write_record = [&](double t) {
+    ++result.records;
     if (outputs.trajectory == nullptr) return;
     outputs.trajectory->write_record(epoch_jd + kDaysPerYear * t, bodies[kEarthSlot].pos,
                                      bodies[kEarthSlot].rhel, asteroid_of(bodies).pos);
   };
 
-  RunResult result;
   double t = 0.0;     // years since the epoch at the end of the current step
   double tacc = 0.0;  // signed sum of the steps since the last record, years
   write_record(t);
@@ -77,14 +86,21 @@ RunResult integrate_run(const RunRequest& request, const RunOutputs& outputs) {
     tacc = tacc + h;
     t = t + h;
     // While the track lasts the planets come from it and the step moves the asteroid alone.
+    int removed = 0;  // bodies that left the table in the step
     if (track != nullptr && result.steps < track->steps()) {
       const auto k = static_cast<std::size_t>(result.steps);
       const TrackedStep tracked{&track->middle[k], &track->start[k + 1]};
-      drift_kick_drift(bodies, h, t, memory, approaches, &tracked);
+      removed = drift_kick_drift(bodies, h, t, memory, approaches, &tracked);
     } else {
-      drift_kick_drift(bodies, h, t, memory, approaches);
+      removed = drift_kick_drift(bodies, h, t, memory, approaches);
     }
     ++result.steps;
+    if (removed > 0) {
+      if (const Removal removal = asteroid_removal(bodies, removed); removal != Removal::none) {
+        result.removal = removal;
+        result.removal_jd = epoch_jd + kDaysPerYear * t;
+      }
+    }
 
     const bool output_due = h >= 0 ? std::fabs(tacc - std::fabs(output_step)) < kOutputTolerance
                                    : std::fabs(tacc + std::fabs(output_step)) < kOutputTolerance;

@@ -7,6 +7,7 @@
 
 #include "common/astelem.h"
 #include "integration/approach.h"
+#include "integration/body_table.h"
 #include "integration/planet_track.h"
 #include "integration/planets_at_epoch.h"
 #include "integration/time_grid.h"
@@ -42,6 +43,9 @@ struct RunResult {
   RunOutcome outcome = RunOutcome::finished;
   double last_jd = 0.0;  // Julian Day the run had reached (end of its last step), days
   long long steps = 0;   // steps made
+  long long records = 0; // trajectory records made (also when no file takes them)
+  Removal removal = Removal::none;  // why the asteroid left the run, when it did
+  double removal_jd = 0.0;          // Julian Day of the end of the step it left in, days
 };
 
 RunResult integrate_run(const RunRequest& request, const RunOutputs& outputs);

@@ -1,7 +1,9 @@
 #pragma once
 // The two files of a dialogue run, made the run's own together: the trajectory file, emptied and
 // rewritten, and the close-approach file, appended to. Neither is changed until both are opened and
-// locked against a second copy of the program, so a run that cannot have them changes no file.
+// locked against a second copy of the program, and a header that one took is cut away again when
+// the other cannot take its own, so a run that cannot have them changes no file. Both must be
+// regular files of the folder: a symbolic link, a FIFO or a device of either name is refused.
 #include <string>
 
 #include "integration/close_approach_log.h"

@@ -51,6 +51,18 @@ bool parse_number(std::string_view token, double& value) {
   return true;
 }
 
+// X, Y, Z or DELTA in the exponent form; a value too large for its two exponent digits (an
+// infinite one too) does not fit the form and is written as asterisks over the field, as any value
+// that does not fit its column. A value that is not a number stays "NaN"; a value too small for two
+// exponent digits keeps its three in the place of the E.
+std::string place_field(double value) {
+  const std::string field = exponent_field(value, kFieldWidth, kSignificant);
+  const bool three_digit_exponent_up =
+      field.find('E') == std::string::npos && field.find('+') != std::string::npos;
+  if (std::isinf(value) || three_digit_exponent_up) return std::string(kFieldWidth, '*');
+  return field;
+}
+
 }  // namespace
 
 EarthFramePlace earth_frame_place(const Vec3& earth, double earth_rhel, const Vec3& asteroid) {
@@ -68,9 +80,8 @@ EarthFramePlace earth_frame_place(const Vec3& earth, double earth_rhel, const Ve
 }
 
 std::string trajectory_record(double jd, double x, double y, double z, double delta) {
-  return fixed_field(jd, kFieldWidth, kJdDecimals) + exponent_field(x, kFieldWidth, kSignificant) +
-         exponent_field(y, kFieldWidth, kSignificant) + exponent_field(z, kFieldWidth, kSignificant) +
-         exponent_field(delta, kFieldWidth, kSignificant);
+  return fixed_field(jd, kFieldWidth, kJdDecimals) + place_field(x) + place_field(y) +
+         place_field(z) + place_field(delta);
 }
 
 bool TrajectoryFile::create(const std::string& name) {

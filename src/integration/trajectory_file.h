@@ -25,7 +25,9 @@ struct EarthFramePlace {
 EarthFramePlace earth_frame_place(const Vec3& earth, double earth_rhel, const Vec3& asteroid);
 
 // One record line without its newline: JD in 14 columns with 3 decimals, then X, Y, Z and DELTA
-// in 14 columns each in the 0.dddddd E+ee form.
+// in 14 columns each in the 0.dddddd E+ee form: asterisks over the 14 columns for a value too
+// large for two exponent digits (rounded, 0.1E+100 or more in size) or an infinite one, "NaN" for
+// one that is not a number.
 std::string trajectory_record(double jd, double x, double y, double z, double delta);
 
 class TrajectoryFile {
@@ -37,8 +39,9 @@ class TrajectoryFile {
   // create in two halves, so that a run changes no file until all of its files are its own:
   // claim opens and locks the file unchanged, begin empties it and writes the header, release
   // gives it up unbegun (see OutputTextFile).
-  OutputTextFile::Claim claim(const std::string& name) {
-    return file_.claim(name, OutputTextFile::Start::empty_it, "CREATE");
+  OutputTextFile::Claim claim(const std::string& name, OutputTextFile::Accept accept =
+                                                          OutputTextFile::Accept::devices_too) {
+    return file_.claim(name, OutputTextFile::Start::empty_it, "CREATE", accept);
   }
   bool begin();
   void release() { file_.release(); }

@@ -33,7 +33,30 @@ TEST(TrajectoryRecord, FixedColumns) {
             "   2451545.500  0.123456E+02 -0.123000E-01  0.000000E+00  0.100000E+01");
   // Values that are not numbers or need three exponent digits keep the 70 columns.
   EXPECT_EQ(trajectory_record(2451545.5, std::nan(""), 1e-120, -3e200, INFINITY),
-            "   2451545.500           NaN  0.100000-119 -0.300000+201      Infinity");
+            "   2451545.500           NaN  0.100000-119****************************");
+}
+
+TEST(TrajectoryRecord, ValuesTooLargeForTwoExponentDigitsAreAsterisksOverTheColumn) {
+  const std::string stars(14, '*');
+  struct Case {
+    double value;
+    std::string field;
+  };
+  const Case cases[] = {
+      {0.999999e99, "  0.999999E+99"},   // the largest six digits with two exponent digits
+      {0.9999995e99, stars},             // rounds to 0.100000+100
+      {1e99, stars},
+      {-1.74514e299, stars},
+      {1.7976931348623157e308, stars},
+      {INFINITY, stars},
+      {-INFINITY, stars},
+      {std::nan(""), "           NaN"},  // not a number: said so, as ever
+      {1e-150, "  0.100000-149"},        // small ones keep their digits
+  };
+  for (const Case& c : cases) {
+    const std::string record = trajectory_record(2451545.5, c.value, c.value, c.value, c.value);
+    EXPECT_EQ(record, "   2451545.500" + c.field + c.field + c.field + c.field) << c.value;
+  }
 }
 
 TEST(EarthFrame, EarthAtOriginSunAtMinusOneAndTurningWithTheEarth) {

@@ -226,12 +226,13 @@ TEST(Run, FileThatCannotBeMadeMeansNoRunAndTheSpanAgain) {
     ASSERT_NE(at, std::string::npos) << run.out;
     EXPECT_EQ(run.out.substr(at + after_answers.size()), c.message + kSpanQuestion) << c.blocked;
   }
+  // A link is not followed, even to a device (a full disk: FullDisk.ARunThatCannotWriteAHeader...).
   if (std::filesystem::exists("/dev/full")) {
     SampleFolder sample;
     std::filesystem::create_symlink("/dev/full", sample.folder / "K02A29A.clo");
     const BinaryRun run = sample.run("k02a29a\n1\n0.05\nn\n");
-    EXPECT_NE(run.out.find(" CANNOT OPEN THE CLOSE-APPROACH FILE \"K02A29A.clo\": No space left on"
-                           " device\n" + kSpanQuestion),
+    EXPECT_NE(run.out.find(" CANNOT OPEN THE CLOSE-APPROACH FILE \"K02A29A.clo\": Is a symbolic"
+                           " link\n" + kSpanQuestion),
               std::string::npos)
         << run.out;
     EXPECT_EQ(count_of(run.out, "numerical integration"), 0);
@@ -274,14 +275,51 @@ TEST(Run, ElementsTypedByHandThatMakeNoOrbitStillEndTheRun) {
 }
 
 TEST(Run, ATrajectoryWithNoFinitePointSaysSoAndStillDrawsTheSunAndTheEarth) {
-  if (!std::filesystem::exists("/dev/null")) GTEST_SKIP() << "no /dev/null here";
   SampleFolder sample;
-  // Whatever the run writes is gone: the read-back finds no point at all.
-  std::filesystem::create_symlink("/dev/null", sample.folder / "K02A29A.xyz");
-  const BinaryRun run = sample.run("k02a29a\n1\n0.05\nn\n1\n7\n");
+  // An asteroid 1e300 AU away: its one record is asterisks, and the read-back finds no point.
+  const BinaryRun run =
+      sample.run("1\n1e300\n0.5\n10\n20\n30\n40\n2451545\nfar\n1\n0.05\nn\n1\n7\n");
   EXPECT_EQ(count_of(run.out, " NOTHING TO DRAW: THE TRAJECTORY FILE HOLDS NO FINITE POINT\n"), 1)
       << run.out;
-  EXPECT_TRUE(std::filesystem::exists(sample.folder / "K02A29A.bmp"));
+  EXPECT_TRUE(std::filesystem::exists(sample.folder / "far    .bmp"));
+}
+
+// An asteroid that leaves before the run's second record says when and why in one line (a
+// collision has its own lines and the listing); one that leaves later shows it in its file and
+// keeps the console of every run.
+TEST(Run, AnAsteroidThatLeavesAtOnceSaysWhenAndWhy) {
+  const std::string stars(56, '*');
+  struct Case {
+    const char* elements;  // a, e, i, node, peri, M as typed
+    const char* said;      // the line after the announcement ("" for none)
+    std::string first_record;
+  };
+  const Case cases[] = {
+      {"1e300\n0.5\n10\n20\n30\n40",
+       " THE ASTEROID LEFT THE RUN AT JD=  2451546.83: NO LONGER ON AN ELLIPSE\n",
+       "   2451545.000" + stars},
+      {"10000\n0\n0\n0\n0\n0",
+       " THE ASTEROID LEFT THE RUN AT JD=  2451546.83: TOO FAR FROM THE SUN\n",
+       "   2451545.000 -0.183322E+04 -0.100033E+05  0.111737E-05  0.101699E+05"},
+      {"1\n0.9999\n10\n20\n30\n359.99",
+       " THE ASTEROID LEFT THE RUN AT JD=  2451546.83: TOO NEAR THE SUN\n",
+       "   2451545.000 -0.100420E+01  0.290138E-02 -0.642705E-03  0.100420E+01"},
+      // From its aphelion into the Sun half a year later: ten records.
+      {"1\n0.999\n10\n20\n30\n180", "",
+       "   2451545.000 -0.228118E+01  0.156851E+01 -0.176506E+00  0.277401E+01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.elements);
+    SampleFolder sample;
+    const BinaryRun run =
+        sample.run(std::string("1\n") + c.elements + "\n2451545\nx\n20\n0.05\nn\n7\n");
+    EXPECT_NE(run.out.find(announcement("0.05") + c.said + kListingTitle), std::string::npos)
+        << run.out;
+    const std::string xyz = sample.file("x      .xyz");
+    EXPECT_EQ(xyz.substr(0, kXyzHeader.size() + kRecordWidth + 1),
+              kXyzHeader + c.first_record + "\n");
+    EXPECT_EQ(xyz.size() == kXyzHeader.size() + kRecordWidth + 1, *c.said != '\0') << xyz;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The dialogue as a user meets it: the real binary, answers on standard input, a folder of its own.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -207,6 +208,43 @@ TEST(Dialogue, CatalogueWithoutReadPermission) {
   EXPECT_EQ(run.out, kBanner + kAsteroidQuestion +
                          " CANNOT READ \"nea.dat\" (Permission denied) \n"
                          " OR \"NEA.DAT\" (No such file or directory)\n" + kAsteroidQuestion);
+}
+
+// The dialogue searches its catalogue afresh for every answer: a FIFO or a device is no catalogue,
+// and is refused in one line at once, whether anything writes into it or not.
+TEST(Dialogue, ACatalogueThatIsNotARegularFileIsRefusedAtOnce) {
+  namespace fs = std::filesystem;
+  const auto fifo = [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); };
+  const auto endless = [](const fs::path& at) { fs::create_symlink("/dev/zero", at); };
+  const auto sample_as = [](const fs::path& at) { fs::copy_file(sample_catalogue(), at); };
+  const auto absent = [](const fs::path&) {};
+  struct Case {
+    std::function<void(const fs::path&)> own, mpc;  // make nea.dat, NEA.DAT
+    std::string said;                               // the console after the first question
+  };
+  const Case cases[] = {
+      {fifo, sample_as,
+       " CANNOT READ \"nea.dat\": Not a regular file; SEARCHING \"NEA.DAT\"\n" + kEchoK02A29A +
+           kEpochLinesK1972 + kSpanQuestion},
+      {endless, absent,
+       " CANNOT READ \"nea.dat\" (Not a regular file) \n"
+       " OR \"NEA.DAT\" (No such file or directory)\n" + kAsteroidQuestion},
+      {absent, fifo,
+       " CANNOT READ \"nea.dat\" (No such file or directory) \n"
+       " OR \"NEA.DAT\" (Not a regular file)\n" + kAsteroidQuestion},
+      {endless, fifo,
+       " CANNOT READ \"nea.dat\" OR \"NEA.DAT\": Not a regular file\n" + kAsteroidQuestion},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    c.own(folder / "nea.dat");
+    c.mpc(folder / "NEA.DAT");
+    const BinaryRun run = run_zorvant2(folder.path(), "K02A29A\n", std::chrono::seconds(30));
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, kBanner + kAsteroidQuestion + c.said);
+  }
 }
 
 // The readable designation (columns 167-194) of the sample's line whose field is desig.

@@ -5,10 +5,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -156,6 +159,82 @@ TEST(FileSafety, ARunThatDoesNotStartChangesNoFile) {
   std::filesystem::remove(sample.folder / "99942  .xyz");
   sample.run("99942\n1\n0.1\nn\n");
   EXPECT_FALSE(std::filesystem::exists(sample.folder / "99942  .xyz"));
+}
+
+// A .xyz or .clo that is a symbolic link, a FIFO or a device is no file of the folder's: the run
+// refuses it in one line naming it, without waiting, and writes nothing anywhere, through the link
+// or beside it.
+TEST(FileSafety, RunFilesThatAreNotRegularFilesOfTheFolderAreRefused) {
+  namespace fs = std::filesystem;
+  const std::string kept = "a file of the user's, outside the folder\n";
+  // Each maker makes the file at `at`, a link pointing to `outside` where it has one; false when
+  // this system cannot make it.
+  const auto link_to_a_file = [&](const fs::path& at, const fs::path& outside) {
+    write_file(outside, kept);
+    fs::create_symlink(outside, at);
+    return true;
+  };
+  const auto link_to_nothing = [](const fs::path& at, const fs::path& outside) {
+    fs::create_symlink(outside, at);
+    return true;
+  };
+  const auto link_to_dev_null = [](const fs::path& at, const fs::path&) {
+    fs::create_symlink("/dev/null", at);
+    return true;
+  };
+  const auto fifo = [](const fs::path& at, const fs::path&) {
+    return mkfifo(at.c_str(), 0600) == 0;
+  };
+  const auto null_device = [](const fs::path& at, const fs::path&) {  // /dev/null made again
+    struct stat dev_null {};
+    return stat("/dev/null", &dev_null) == 0 &&
+           mknod(at.c_str(), S_IFCHR | 0666, dev_null.st_rdev) == 0;
+  };
+  struct Case {
+    const char* name;  // the run file made so
+    std::function<bool(const fs::path&, const fs::path&)> make;
+    const char* reason;  // the reason its console line gives
+  };
+  const std::string xyz = " CANNOT CREATE THE TRAJECTORY FILE \"K02A29A.xyz\": ";
+  const std::string clo = " CANNOT OPEN THE CLOSE-APPROACH FILE \"K02A29A.clo\": ";
+  const Case cases[] = {
+      {"K02A29A.xyz", link_to_a_file, "Is a symbolic link"},
+      {"K02A29A.clo", link_to_a_file, "Is a symbolic link"},
+      {"K02A29A.xyz", link_to_nothing, "Is a symbolic link"},
+      {"K02A29A.clo", link_to_nothing, "Is a symbolic link"},
+      {"K02A29A.xyz", link_to_dev_null, "Is a symbolic link"},
+      {"K02A29A.xyz", fifo, "Not a regular file"},
+      {"K02A29A.clo", fifo, "Not a regular file"},
+      {"K02A29A.xyz", null_device, "Not a regular file"},
+  };
+  for (const Case& c : cases) {
+    TempFolder outside;
+    SampleFolder sample;
+    const fs::path target = outside / "target";
+    if (!c.make(sample.folder / c.name, target)) continue;  // no FIFO or device can be made here
+    const bool had_target = fs::exists(target);
+    const fs::file_type type = fs::symlink_status(sample.folder / c.name).type();
+    SCOPED_TRACE(std::string(c.name) + ": " + c.reason);
+    const BinaryRun run = run_zorvant2(sample.folder.path(), "k02a29a\n1\n0.05\nn\n",
+                                       std::chrono::seconds(30));
+    EXPECT_FALSE(run.timed_out) << run.out;
+    EXPECT_EQ(run.exit_status, 0);
+    // The last answer, the one line, the span's question again (and the end of the input).
+    const std::string said = (std::string(c.name).ends_with(".xyz") ? xyz : clo) + c.reason + "\n";
+    EXPECT_TRUE(run.out.ends_with(
+        " ANIMATED PLOT (Y OR N, ANIMATION COULD TAKE SEVERAL MINUTES...) ?\n" + said +
+        " TIME SPAN TO PLOT (-1000 < T < 1000)?\n"))
+        << run.out;
+    // Nothing was written through the link, nor beside it, and the file is as it was.
+    EXPECT_EQ(fs::exists(target), had_target);
+    if (had_target) {
+      EXPECT_EQ(read_file(target), kept);
+    }
+    EXPECT_EQ(fs::symlink_status(sample.folder / c.name).type(), type);
+    const std::set<fs::path> left = {sample.folder / "nea.dat", sample.folder / c.name};
+    for (const auto& entry : fs::directory_iterator(sample.folder.path()))
+      EXPECT_TRUE(left.contains(entry.path())) << "left behind: " << entry.path();
+  }
 }
 
 }  // namespace
