@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "common/constants.h"
 #include "integration/approach.h"
 
 namespace zorvant {
 
-constexpr double kLunarDistanceKm = 384400.0;  // the mean Earth-Moon distance, km: one lunar distance
+constexpr double kLunarDistanceKm = kKmPerLunarDistance;  // one lunar distance, km
 
 // The texts of the listing's console lines, in order, each without the line's leading blank.
 // approaches: in the order the run found them; epoch_jd: the run's t = 0, Julian Day (TT).

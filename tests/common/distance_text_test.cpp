@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "common/constants.h"
-#include "dialogue/approach_listing.h"
 
 namespace zorvant {
 namespace {
 
 TEST(ReadDistance, NumbersInTheirUnitsBecomeAu) {
-  // A lunar distance is the one the dialogue's listing of approaches uses.
-  const double lunar_distance_au = kLunarDistanceKm * kAuPerKm;
+  // One lunar distance, as the listing of approaches counts it.
+  const double lunar_distance_au = kKmPerLunarDistance * kAuPerKm;
   struct Case {
     const char* text;
     double au;
