@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "dialogue/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "common/console_output.h"
 
 namespace {

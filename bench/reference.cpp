@@ -42,7 +42,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "common/constants.h"
 #include "integration/model.h"
 #include "integration/planets_at_epoch.h"

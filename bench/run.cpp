@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "common/console_output.h"
-#include "dialogue/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "dialogue/run_step.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "dialogue/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "integration/run.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // ZORVANT2: the path of a near-Earth asteroid over up to a thousand years, seen from the Earth.
 #include <csignal>
 
-#include "dialogue/command_line.h"
+#include "command_line.h"
 
 int main(int argc, char** argv) {
   // A console on a pipe that closes makes writes fail (and the program end after closing its

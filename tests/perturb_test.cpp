@@ -9,7 +9,7 @@
 
 #include "common/console_output.h"
 #include "dialogue/logged_approaches.h"
-#include "integration/close_approach_log.h"
+#include "output/close_approach_log.h"
 #include "integration/extrapolation.h"
 #include "integration/movikep.h"
 #include "orbits/kepler.h"

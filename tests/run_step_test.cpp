@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "common/console_output.h"
-#include "dialogue/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "dialogue/run_step.h"
 #include "support/run_binary.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/version.h"
-#include "integration/trajectory_file.h"
+#include "output/trajectory_file.h"
 #include "plotting/plots.h"
 #include "support/images.h"
 #include "support/plot_layout.h"

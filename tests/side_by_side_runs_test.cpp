@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "common/astelem.h"
-#include "dialogue/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "integration/run.h"
-#include "integration/run_files.h"
+#include "output/run_files.h"
 #include "support/run_binary.h"
 
 namespace zorvant {

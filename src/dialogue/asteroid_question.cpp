@@ -1,6 +1,6 @@
 #include "dialogue/asteroid_question.h"
 
-#include "dialogue/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "dialogue/console_input.h"
 #include "common/console_output.h"
 #include "orbits/julian_day.h"

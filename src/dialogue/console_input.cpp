@@ -15,7 +15,6 @@ std::istream* console_stream = &std::cin;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool ends_item(char c) { return is_blank(c) || c == ',' || c == '/'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_all_blank(std::string_view line) {
   for (char c : line)
     if (!is_blank(c)) return false;
@@ -23,36 +22,6 @@ bool is_all_blank(std::string_view line) {
 }
 
 }  // namespace
-
-std::optional<double> parse_number_token(std::string_view token) {
-  // Check the form first, writing it with a plain exponent letter for strtod.
-  std::string plain;
-  std::size_t at = 0;
-  if (at < token.size() && (token[at] == '+' || token[at] == '-')) plain += token[at++];
-  int digits = 0;
-  bool point = false;
-  for (; at < token.size(); ++at) {
-    const char c = token[at];
-    if (is_digit(c)) ++digits;
-    else if (c == '.' && !point) point = true;
-    else break;
-    plain += c;
-  }
-  if (digits == 0) return std::nullopt;
-  if (at < token.size()) {
-    const char letter = token[at];
-    if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return std::nullopt;
-    plain += 'e';
-    ++at;
-    if (at < token.size() && (token[at] == '+' || token[at] == '-')) plain += token[at++];
-    int exponent_digits = 0;
-    for (; at < token.size() && is_digit(token[at]); ++at, ++exponent_digits) plain += token[at];
-    if (exponent_digits == 0 || at != token.size()) return std::nullopt;
-  }
-  const double value = std::strtod(plain.c_str(), nullptr);
-  if (!std::isfinite(value)) return std::nullopt;
-  return value;
-}
 
 ParsedNumber parse_free_number(std::string_view line) {
   std::size_t start = 0;

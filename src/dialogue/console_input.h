@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "common/fixed_width_fields.h"
+#include "common/number_token.h"
 
 namespace zorvant {
 
@@ -33,8 +34,6 @@ struct ParsedNumber {
 // The first item of line read as a free-form number.
 ParsedNumber parse_free_number(std::string_view line);
 
-// One whole free-form number token, without surrounding blanks; nullopt if it is not one.
-std::optional<double> parse_number_token(std::string_view token);
 
 // The free-form name item of line: a word ending at a blank, tab, comma, slash or the end of the line,
 // or a text in apostrophes or double quotes (a doubled quote inside stands for one; an unclosed quote

@@ -12,7 +12,7 @@
 #include "dialogue/banner.h"
 #include "dialogue/console_input.h"
 #include "common/console_output.h"
-#include "dialogue/interruption.h"
+#include "common/interruption.h"
 #include "dialogue/run_step.h"
 #include "plotting/plots.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "integration/approach.h"
-#include "integration/close_approach_log.h"
+#include "output/close_approach_log.h"
 
 namespace zorvant {
 

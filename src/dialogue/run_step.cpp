@@ -3,11 +3,11 @@
 #include "common/console_output.h"
 #include "common/file_names.h"
 #include "dialogue/approach_listing.h"
-#include "dialogue/interruption.h"
+#include "common/interruption.h"
 #include "dialogue/logged_approaches.h"
 #include "dialogue/span_title.h"
 #include "integration/run.h"
-#include "integration/run_files.h"
+#include "output/run_files.h"
 
 namespace zorvant {
 namespace {

@@ -11,7 +11,7 @@
 #include "integration/planet_track.h"
 #include "integration/planets_at_epoch.h"
 #include "integration/time_grid.h"
-#include "integration/trajectory_file.h"
+#include "integration/trajectory_sink.h"
 
 namespace zorvant {
 
@@ -23,7 +23,7 @@ struct RunRequest {
 
 // Where a run writes as it goes; every pointer may be null.
 struct RunOutputs {
-  TrajectoryFile* trajectory = nullptr;  // one record at t = 0 and one per output step
+  TrajectorySink* trajectory = nullptr;  // one record at t = 0 and one per output step
   ApproachSink* approaches = nullptr;    // every closest approach within 2.1 Hill radii
   // Looked at after every step: a value other than 0 ends the run there.
   const std::atomic<int>* stop = nullptr;

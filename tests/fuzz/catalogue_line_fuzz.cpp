@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "dialogue/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "common/console_output.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/catalogue_query.h"
-#include "dialogue/designation.h"
+#include "catalogue/catalogue_query.h"
+#include "catalogue/designation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

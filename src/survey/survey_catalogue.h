@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/catalogue.h"
-#include "dialogue/survey_reader.h"
+#include "catalogue/catalogue.h"
+#include "survey/survey_reader.h"
 
 namespace zorvant {
 

@@ -1,4 +1,4 @@
-#include "dialogue/designation.h"
+#include "catalogue/designation.h"
 
 #include <array>
 

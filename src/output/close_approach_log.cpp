@@ -1,4 +1,4 @@
-#include "integration/close_approach_log.h"
+#include "output/close_approach_log.h"
 
 #include "common/constants.h"
 #include "common/fixed_width_fields.h"

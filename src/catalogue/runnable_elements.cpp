@@ -1,4 +1,4 @@
-#include "dialogue/runnable_elements.h"
+#include "catalogue/runnable_elements.h"
 
 #include <cmath>
 #include <utility>

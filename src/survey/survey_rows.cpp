@@ -1,4 +1,4 @@
-#include "dialogue/survey_rows.h"
+#include "survey/survey_rows.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "dialogue/survey.h"
+#include "survey/survey.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,11 +17,11 @@
 #include <thread>
 #include <vector>
 
-#include "dialogue/interruption.h"
-#include "dialogue/survey_catalogue.h"
-#include "dialogue/survey_output.h"
-#include "dialogue/survey_progress.h"
-#include "dialogue/survey_rows.h"
+#include "common/interruption.h"
+#include "survey/survey_catalogue.h"
+#include "survey/survey_output.h"
+#include "survey/survey_progress.h"
+#include "survey/survey_rows.h"
 #include "integration/planet_track.h"
 #include "integration/run.h"
 

@@ -1,10 +1,10 @@
-#include "dialogue/catalogue_query.h"
+#include "catalogue/catalogue_query.h"
 
 #include <cstdint>
 #include <cstring>
 
 #include "common/astelem.h"
-#include "dialogue/designation.h"
+#include "catalogue/designation.h"
 
 namespace zorvant {
 namespace {

@@ -1,4 +1,4 @@
-#include "dialogue/survey_output.h"
+#include "survey/survey_output.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

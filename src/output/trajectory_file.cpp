@@ -1,4 +1,4 @@
-#include "integration/trajectory_file.h"
+#include "output/trajectory_file.h"
 
 #include <cerrno>
 #include <charconv>
@@ -64,20 +64,6 @@ std::string place_field(double value) {
 }
 
 }  // namespace
-
-EarthFramePlace earth_frame_place(const Vec3& earth, double earth_rhel, const Vec3& asteroid) {
-  const double dx = (asteroid.x - earth.x) / earth_rhel;
-  const double dy = (asteroid.y - earth.y) / earth_rhel;
-  const double dz = (asteroid.z - earth.z) / earth_rhel;
-  const double cosine = earth.x / earth_rhel;
-  const double sine = earth.y / earth_rhel;
-  EarthFramePlace place;
-  place.x = cosine * dx + sine * dy;
-  place.y = cosine * dy - sine * dx;
-  place.z = dz;
-  place.delta = std::sqrt(dx * dx + dy * dy + dz * dz);
-  return place;
-}
 
 std::string trajectory_record(double jd, double x, double y, double z, double delta) {
   return fixed_field(jd, kFieldWidth, kJdDecimals) + place_field(x) + place_field(y) +

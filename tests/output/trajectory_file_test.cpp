@@ -1,4 +1,4 @@
-#include "integration/trajectory_file.h"
+#include "output/trajectory_file.h"
 
 #include <gtest/gtest.h>
 

@@ -7,22 +7,12 @@
 #include "common/plot_data.h"
 #include "common/output_text_file.h"
 #include "common/vec3.h"
+#include "integration/trajectory_sink.h"
+#include "orbits/earth_frame.h"
 
 namespace zorvant {
 
 inline constexpr const char* kTrajectoryHeader = " JD , X , Y , Z , DELTA";
-
-// The asteroid as the trajectory file shows it (X, Y, Z, DELTA in units of |rE|).
-struct EarthFramePlace {
-  double x = 0.0;      // along the Sun-Earth direction in the ecliptic
-  double y = 0.0;      // 90 degrees counter-clockwise from it, seen from the north ecliptic pole
-  double z = 0.0;      // towards the north ecliptic pole
-  double delta = 0.0;  // distance from the Earth
-};
-
-// earth: the Earth's heliocentric ecliptic position, AU; earth_rhel: its length as the body table
-// holds it, AU; asteroid: the asteroid's heliocentric ecliptic position, AU.
-EarthFramePlace earth_frame_place(const Vec3& earth, double earth_rhel, const Vec3& asteroid);
 
 // One record line without its newline: JD in 14 columns with 3 decimals, then X, Y, Z and DELTA
 // in 14 columns each in the 0.dddddd E+ee form: asterisks over the 14 columns for a value too
@@ -30,9 +20,8 @@ EarthFramePlace earth_frame_place(const Vec3& earth, double earth_rhel, const Ve
 // one that is not a number.
 std::string trajectory_record(double jd, double x, double y, double z, double delta);
 
-class TrajectoryFile {
+class TrajectoryFile : public TrajectorySink {
  public:
-
   // Creates the file or empties it, writes the header and makes sure it reached the file.
   // On failure writes one console line naming the file and returns false.
   bool create(const std::string& name);
@@ -48,7 +37,7 @@ class TrajectoryFile {
   // Appends the record of Julian Day jd for the Earth (position, AU, and heliocentric distance, AU)
   // and the asteroid (position, AU). The first write that fails is reported on the console; later
   // ones are not.
-  void write_record(double jd, const Vec3& earth, double earth_rhel, const Vec3& asteroid);
+  void write_record(double jd, const Vec3& earth, double earth_rhel, const Vec3& asteroid) override;
   // Closes the file, reporting a failure of the last writes if none has been reported yet.
   void close() { file_.close(); }
 

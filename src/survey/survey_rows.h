@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "integration/approach.h"
 
 namespace zorvant {

@@ -6,8 +6,8 @@
 // regular files of the folder: a symbolic link, a FIFO or a device of either name is refused.
 #include <string>
 
-#include "integration/close_approach_log.h"
-#include "integration/trajectory_file.h"
+#include "output/close_approach_log.h"
+#include "output/trajectory_file.h"
 
 namespace zorvant {
 

@@ -1,4 +1,4 @@
-#include "integration/run_files.h"
+#include "output/run_files.h"
 
 namespace zorvant {
 

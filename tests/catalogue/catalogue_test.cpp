@@ -1,4 +1,4 @@
-#include "dialogue/catalogue.h"
+#include "catalogue/catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <sstream>
 #include <vector>
 
-#include "dialogue/catalogue_query.h"
-#include "dialogue/console_input.h"
+#include "catalogue/catalogue_query.h"
 #include "common/console_output.h"
+#include "common/fixed_width_fields.h"
 #include "support/run_binary.h"
 
 namespace zorvant {

@@ -1,4 +1,4 @@
-#include "dialogue/survey_reader.h"
+#include "survey/survey_reader.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "dialogue/catalogue.h"
+#include "catalogue/catalogue.h"
 
 namespace zorvant {
 namespace {

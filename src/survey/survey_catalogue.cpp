@@ -1,11 +1,11 @@
-#include "dialogue/survey_catalogue.h"
+#include "survey/survey_catalogue.h"
 
 #include <cstring>
 #include <optional>
 
 #include "common/console_output.h"
 #include "common/fixed_width_fields.h"
-#include "dialogue/runnable_elements.h"
+#include "catalogue/runnable_elements.h"
 
 namespace zorvant {
 namespace {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "common/fixed_width_fields.h"
-#include "dialogue/survey_rows.h"
-#include "integration/close_approach_log.h"
+#include "survey/survey_rows.h"
+#include "output/close_approach_log.h"
 #include "orbits/planets.h"
 #include "support/run_binary.h"
 

@@ -1,4 +1,4 @@
-#include "dialogue/survey_progress.h"
+#include "survey/survey_progress.h"
 
 #include <unistd.h>
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/catalogue.h"
+#include "catalogue/catalogue.h"
 
 namespace zorvant {
 

@@ -1,4 +1,4 @@
-#include "dialogue/command_line.h"
+#include "command_line.h"
 
 #include <CLI/CLI.hpp>
 
@@ -9,9 +9,9 @@
 #include <string>
 
 #include "common/version.h"
-#include "dialogue/console_input.h"
+#include "common/number_token.h"
 #include "dialogue/driver.h"
-#include "dialogue/survey.h"
+#include "survey/survey.h"
 
 namespace zorvant {
 namespace {

@@ -1,4 +1,4 @@
-#include "dialogue/catalogue.h"
+#include "catalogue/catalogue.h"
 
 #include <cerrno>
 #include <cmath>
@@ -7,11 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "dialogue/catalogue_query.h"
-#include "dialogue/catalogue_reader.h"
-#include "dialogue/console_input.h"
+#include "catalogue/catalogue_query.h"
+#include "catalogue/catalogue_reader.h"
+#include "catalogue/runnable_elements.h"
 #include "common/console_output.h"
-#include "dialogue/runnable_elements.h"
+#include "common/fixed_width_fields.h"
+#include "common/number_token.h"
 #include "orbits/julian_day.h"
 
 namespace zorvant {

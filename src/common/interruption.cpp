@@ -1,4 +1,4 @@
-#include "dialogue/interruption.h"
+#include "common/interruption.h"
 
 #include <signal.h>
 
