@@ -16,7 +16,6 @@
 namespace zorvant::testing {
 namespace {
 constexpr auto kWatchInterval = std::chrono::milliseconds(5);
-constexpr int kNotStarted = 127;  // exit status of a child that could not start the binary
 }  // namespace
 
 LimitedRun run_limited(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
@@ -25,30 +24,8 @@ LimitedRun run_limited(const std::filesystem::path& folder, const std::vector<st
   TempFolder io;
   const std::string out_name = (io / "stdout").string();
   const std::string err_name = keep_err ? (io / "stderr").string() : "/dev/null";
-  std::vector<std::string> words = {"zorvant2"};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(err_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (chdir(folder.c_str()) != 0 || in < 0 || out < 0 || err < 0) _exit(kNotStarted);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    unsetenv("DISPLAY");
-    for (const ResourceLimit& limit : limits) {
-      const rlimit value{limit.value, limit.value};
-      if (setrlimit(limit.resource, &value) != 0) _exit(kNotStarted);
-    }
-    execv(ZORVANT2_BINARY, argv.data());
-    _exit(kNotStarted);
-  }
+  const pid_t child = start_zorvant2(folder, "/dev/null", out_name, err_name, "", {}, arguments,
+                                     limits);
   LimitedRun run;
   const auto deadline = std::chrono::steady_clock::now() + time_limit;
   int status = 0;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/run_binary.h"
+
 namespace zorvant::testing {
 
 // A sanitizer's allocator reserves address space and keeps freed memory: limits and peaks of memory
@@ -25,11 +27,6 @@ inline constexpr bool kUnderSanitizer = false;
 #else
 inline constexpr bool kUnderSanitizer = false;
 #endif
-
-struct ResourceLimit {
-  int resource;  // RLIMIT_FSIZE, RLIMIT_AS, ...
-  rlim_t value;  // bytes
-};
 
 struct LimitedRun {
   std::string out;              // standard output

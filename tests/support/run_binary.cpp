@@ -47,7 +47,8 @@ void write_file(const std::filesystem::path& file, const std::string& text) {
 int start_zorvant2(const std::filesystem::path& folder, const std::string& in_file,
                    const std::string& out_file, const std::string& err_file,
                    const std::string& display, const std::vector<std::string>& extra,
-                   const std::vector<std::string>& arguments) {
+                   const std::vector<std::string>& arguments,
+                   const std::vector<ResourceLimit>& limits) {
   std::vector<std::string> words = {"zorvant2"};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -68,6 +69,10 @@ int start_zorvant2(const std::filesystem::path& folder, const std::string& in_fi
     if (display.empty()) unsetenv("DISPLAY");
     else setenv("DISPLAY", display.c_str(), 1);
     for (const auto& assignment : extra) putenv(const_cast<char*>(assignment.c_str()));
+    for (const ResourceLimit& limit : limits) {
+      const rlimit value{limit.value, limit.value};
+      if (setrlimit(limit.resource, &value) != 0) _exit(127);
+    }
     execv(ZORVANT2_BINARY, argv.data());
     _exit(127);
   }

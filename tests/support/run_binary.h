@@ -1,5 +1,7 @@
 #pragma once
 // Drives the real zorvant2 binary for end-to-end tests: answers on standard input, a folder of its own.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -42,13 +44,20 @@ struct BinaryRun {
   bool timed_out = false;   // killed after the time limit
 };
 
+// A limit the system sets on the started program (setrlimit).
+struct ResourceLimit {
+  int resource;  // RLIMIT_FSIZE, RLIMIT_AS, ...
+  rlim_t value;  // bytes
+};
+
 // Starts zorvant2 in folder with standard input read from in_file and standard output and error
 // written to out_file and err_file; the environment as for run_zorvant2; arguments after the
-// program's name. Returns its process id.
+// program's name; limits set on it alone. Returns its process id.
 int start_zorvant2(const std::filesystem::path& folder, const std::string& in_file,
                    const std::string& out_file, const std::string& err_file,
                    const std::string& display, const std::vector<std::string>& extra = {},
-                   const std::vector<std::string>& arguments = {});
+                   const std::vector<std::string>& arguments = {},
+                   const std::vector<ResourceLimit>& limits = {});
 
 // Runs zorvant2 in folder with input as its whole standard input. The environment is the test's,
 // without DISPLAY unless display is given, plus extra ("NAME=value" entries).

@@ -2,7 +2,6 @@
 // exception or a signal.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -11,27 +10,17 @@
 namespace zorvant::testing {
 namespace {
 
-struct LimitedRun {
-  int status = -1;
-  std::string out, err;
-};
-
-// The binary in folder under an address-space limit of kilobytes (the shell's ulimit -v), with
-// input on standard input.
-LimitedRun run_with_memory_limit(const TempFolder& folder, long kilobytes, const std::string& input) {
-  write_file(folder / "input", input);
-  const std::string command = "cd '" + folder.path().string() + "' && (ulimit -v " +
-                              std::to_string(kilobytes) + " && exec '" ZORVANT2_BINARY
-                              "' <input >out 2>err); echo $? >status";
-  EXPECT_EQ(std::system(command.c_str()), 0);
-  LimitedRun run;
-  run.status = std::stoi(read_file(folder / "status"));
-  run.out = read_file(folder / "out");
-  run.err = read_file(folder / "err");
-  return run;
+// The binary in folder under an address-space limit of kilobytes, with input on standard input.
+BinaryRun run_with_memory_limit(const TempFolder& folder, long kilobytes, const std::string& input) {
+  TempFolder io;
+  write_file(io / "input", input);
+  const std::string out = (io / "out").string(), err = (io / "err").string();
+  const int child = start_zorvant2(folder.path(), (io / "input").string(), out, err, "", {}, {},
+                                   {{RLIMIT_AS, static_cast<rlim_t>(kilobytes) * 1024}});
+  return wait_for_run(child, std::chrono::seconds(60), out, err, false);
 }
 
-constexpr int kNotLoaded = 127;  // the shell's status when the system's loader refused
+constexpr int kNotLoaded = 127;  // the status of a child that the system's loader refused
 
 bool ends_on_whole_line(const std::string& text) { return text.empty() || text.back() == '\n'; }
 
@@ -47,13 +36,13 @@ TEST(OutOfMemory, TheDialogueEndsWithOneLineAndWholeFiles) {
   // between the catalogue search or the run runs out.
   int out_of_memory = 0;
   for (long kilobytes = 12000; kilobytes <= 40000; kilobytes += 500) {
-    const LimitedRun run = run_with_memory_limit(folder, kilobytes, "apophis\n20\n0.05\nN\n7\n");
-    if (run.status == kNotLoaded) continue;
-    if (run.status == 1 && run.err == "zorvant2: out of memory; the program ends\n") {
+    const BinaryRun run = run_with_memory_limit(folder, kilobytes, "apophis\n20\n0.05\nN\n7\n");
+    if (run.exit_status == kNotLoaded) continue;
+    if (run.exit_status == 1 && run.err == "zorvant2: out of memory; the program ends\n") {
       EXPECT_EQ(run.out.rfind(" ---------------------ZORVANT2---", 0), 0u) << run.out;
       ++out_of_memory;
     } else {
-      EXPECT_EQ(run.status, 0) << kilobytes << " KB\n" << run.err;
+      EXPECT_EQ(run.exit_status, 0) << kilobytes << " KB\n" << run.err;
     }
     for (const char* name : {"99942  .xyz", "99942  .clo"}) {
       if (std::filesystem::exists(folder / name)) {
