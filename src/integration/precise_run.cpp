@@ -1,0 +1,135 @@
+#include "integration/precise_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "common/constants.h"
+#include "integration/model.h"
+#include "integration/perturb.h"
+#include "integration/precise_approaches.h"
+#include "integration/precise_force.h"
+#include "integration/precise_start.h"
+
+namespace zorvant {
+namespace {
+
+constexpr double kFirstStepDays = 1.0;        // the first step tried; the integrator adapts it
+constexpr double kRecordSlack = 1e-6;         // days: an output step this far past the span counts
+constexpr double kMinimumSemiMajorAxis = 5e-6;  // AU: below it (or hyperbolic) the asteroid leaves,
+                                                // as in the design's drift
+
+std::size_t index_of(ephemeris::Body body) { return static_cast<std::size_t>(body); }
+
+// The design's removal rules on the heliocentric state at the end of a step: near the Sun or
+// heading into it, no longer elliptic, or far away. As in the design's model, where a body near a
+// planet is not drifted, the orbit about the Sun is not judged within 3 Hill radii of a body.
+bool leaves_the_run(const ParticleState& asteroid, const ephemeris::BodyStates& states) {
+  const std::size_t sun = index_of(ephemeris::Body::sun);
+  const Vec3 r = asteroid.r - states.position[sun];
+  const Vec3 v = asteroid.v - states.velocity[sun];
+  const double rhel = norm(r);
+  if (!std::isfinite(rhel) || !std::isfinite(norm(v))) return true;
+  if (rhel < kSolarCollisionRadius) return true;
+  for (int k = 0; k < static_cast<int>(kApproachBodies.size()); ++k) {
+    const std::size_t b = index_of(kApproachBodies[static_cast<std::size_t>(k)].body);
+    const double encounter_zone = logging_radius(states, k) * (kEncounterZone / kLoggedZone);
+    if (norm(asteroid.r - states.position[b]) < encounter_zone) return false;
+  }
+  const double mu = ephemeris::kBodyGm[sun];
+  const double a = 1.0 / (2.0 / rhel - dot(v, v) / mu);
+  if (!(a >= kMinimumSemiMajorAxis) || std::isinf(a)) return true;
+  if (a > kEscapeSemiMajorAxis && rhel > kEscapeDistance) return true;
+  const Vec3 h = cross(r, v);
+  const double e = std::sqrt(std::max(0.0, 1.0 - dot(h, h) / (mu * a)));
+  return a * (1.0 - e) < kSolarCollisionRadius && rhel < kNearSunDistance;
+}
+
+// The trajectory file's record at t days since the epoch, from the dense output of the last step.
+void write_record(TrajectoryFile& file, const RadauIntegrator& radau,
+                  const ephemeris::SolarSystemTable& table, double epoch_jd, double t) {
+  Vec3 r, v;
+  radau.dense(t, r, v);
+  ephemeris::BodyStates states;
+  table.states(epoch_jd + t, states);
+  const Vec3 sun = states.position[index_of(ephemeris::Body::sun)];
+  const Vec3 earth = ephemeris::icrf_to_ecliptic(states.position[index_of(ephemeris::Body::earth)] - sun);
+  const Vec3 asteroid = ephemeris::icrf_to_ecliptic(r - sun);
+  file.write_record(epoch_jd + t, earth, norm(earth), asteroid);
+}
+
+}  // namespace
+
+JulianDaySpan precise_run_span(const RunRequest& request) {
+  const double end = request.asteroid.epoch + request.span_years * kDaysPerYear;
+  return {std::min(request.asteroid.epoch, end), std::max(request.asteroid.epoch, end)};
+}
+
+RunResult integrate_precise_run(const RunRequest& request, const RunOutputs& outputs,
+                                const ephemeris::SolarSystemTable& table, double tolerance) {
+  const double epoch_jd = request.asteroid.epoch;  // t = 0 of the run
+  const double span = request.span_years * kDaysPerYear;  // days, signed
+  const double direction = span < 0.0 ? -1.0 : 1.0;
+  const double output_step = direction * std::fabs(request.grid.output_step) * kDaysPerYear;
+  const double t_limit = std::clamp(span, table.first_jd() - epoch_jd, table.last_jd() - epoch_jd);
+
+  const CartesianState start = precise_start(request.asteroid, table);
+  RadauIntegrator radau(tolerance);
+  radau.start({0.0, start.r, start.v}, direction * kFirstStepDays);
+  PreciseForce force(table, epoch_jd);
+  const ParticleAcceleration acceleration = [&force](double t, const Vec3& r, const Vec3& v) {
+    return force(t, r, v);
+  };
+  ApproachFinder finder(table, epoch_jd);
+  finder.begin(0.0, start.r, start.v);
+  IgnoredApproaches ignored;
+  ApproachSink& approaches = outputs.approaches != nullptr ? *outputs.approaches : ignored;
+
+  long long next_record = 0;  // the output steps written so far
+  // Writes the records of the output steps up to t (days) reached, within the span.
+  auto write_records_to = [&](double t) {
+    if (outputs.trajectory == nullptr) return;
+    for (;;) {
+      const double due = static_cast<double>(next_record) * output_step;
+      if (std::fabs(due) > std::fabs(t) + kRecordSlack || std::fabs(due) > std::fabs(span) + kRecordSlack)
+        return;
+      write_record(*outputs.trajectory, radau, table, epoch_jd, due);
+      ++next_record;
+    }
+  };
+  write_records_to(0.0);
+
+  RunResult result;
+  ephemeris::BodyStates states;
+  table.states(epoch_jd, states);
+  std::vector<Approach> found;
+  while (radau.state().t != t_limit) {
+    force.set_sun_velocity(states.velocity[index_of(ephemeris::Body::sun)]);
+    radau.step(acceleration, t_limit);
+    ++result.steps;
+    table.states(epoch_jd + radau.state().t, states);
+
+    found.clear();
+    finder.after_step(radau, states, found);
+    if (std::none_of(found.begin(), found.end(), [](const Approach& a) { return a.collision; })) {
+      if (const auto collision = finder.impact(radau, states)) found.push_back(*collision);
+    }
+    bool gone = false;
+    for (const Approach& approach : found) {
+      approaches.approach(approach);
+      if ((gone = approach.collision)) break;  // the asteroid ends there: nothing after it
+    }
+    const double reached = gone ? finder.impact_time() : radau.state().t;
+    write_records_to(reached);
+    result.last_jd = epoch_jd + reached;
+    if (gone || leaves_the_run(radau.state(), states)) break;
+    if (outputs.stop != nullptr && outputs.stop->load(std::memory_order_relaxed) != 0) {
+      result.outcome = RunOutcome::stopped;
+      break;
+    }
+  }
+  if (result.steps == 0) result.last_jd = epoch_jd;
+  return result;
+}
+
+}  // namespace zorvant
