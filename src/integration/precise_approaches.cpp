@@ -46,7 +46,7 @@ ApproachFinder::Sample ApproachFinder::sample(double t, const Vec3& r, const Vec
 
 void ApproachFinder::begin(double t, const Vec3& r, const Vec3& v) {
   ephemeris::BodyStates states;
-  table_.states(epoch_jd_ + t, states);
+  bodies_at(table_, epoch_jd_, t, states);
   last_ = sample(t, r, v, states);
 }
 
@@ -98,38 +98,39 @@ double ApproachFinder::crossing(const F& f, double t_negative, double t_positive
   return t;
 }
 
-double ApproachFinder::root(const RadauIntegrator& radau, int k, double t_before,
+double ApproachFinder::root(const AsteroidAt& at, int k, double t_before,
                             double t_after) const {
   const std::size_t b = index_of(kApproachBodies[static_cast<std::size_t>(k)].body);
   ephemeris::BodyStates states;
   auto radial = [&](double t) {
     Vec3 r, v;
-    radau.dense(t, r, v);
-    table_.states(epoch_jd_ + t, states);
+    at(t, r, v);
+    bodies_at(table_, epoch_jd_, t, states);
     return dot(r - states.position[b], v - states.velocity[b]);
   };
   return crossing(radial, t_before, t_after);
 }
 
-std::optional<Approach> ApproachFinder::impact(const RadauIntegrator& radau,
+std::optional<Approach> ApproachFinder::impact(const StepSpan& step, const AsteroidAt& at,
                                                const ephemeris::BodyStates& states_at_end) {
-  const ParticleState& end = radau.state();
+  Vec3 end_r, end_v;
+  at(step.t_end, end_r, end_v);
   for (std::size_t k = 0; k < kApproachBodies.size(); ++k) {
     const std::size_t b = index_of(kApproachBodies[k].body);
     const double radius = ephemeris::kBodyRadiusKm[b] * kAuPerKm;
-    if (!(norm(end.r - states_at_end.position[b]) < radius)) continue;
+    if (!(norm(end_r - states_at_end.position[b]) < radius)) continue;
     // The moment of reaching the surface: the distance less the radius changes sign.
     ephemeris::BodyStates states;
     auto above_surface = [&](double t) {
       Vec3 r, v;
-      radau.dense(t, r, v);
-      table_.states(epoch_jd_ + t, states);
+      at(t, r, v);
+      bodies_at(table_, epoch_jd_, t, states);
       return radius - norm(r - states.position[b]);
     };
-    const double t = crossing(above_surface, radau.step_start().t, end.t);
+    const double t = crossing(above_surface, step.t_start, step.t_end);
     Vec3 r, v;
-    radau.dense(t, r, v);
-    table_.states(epoch_jd_ + t, states);
+    at(t, r, v);
+    bodies_at(table_, epoch_jd_, t, states);
     // The conic about the body, in the units of the design's model (AU, years).
     const double gm = ephemeris::kBodyGm[b] * kDaysPerYear * kDaysPerYear;
     const PericentrePassage conic = pericentre_passage(
@@ -147,11 +148,12 @@ std::optional<Approach> ApproachFinder::impact(const RadauIntegrator& radau,
   return std::nullopt;
 }
 
-void ApproachFinder::after_step(const RadauIntegrator& radau,
+void ApproachFinder::after_step(const StepSpan& step, const AsteroidAt& at,
                                 const ephemeris::BodyStates& states_at_end,
                                 std::vector<Approach>& found) {
-  const ParticleState& end_state = radau.state();
-  const Sample end = sample(end_state.t, end_state.r, end_state.v, states_at_end);
+  Vec3 end_r, end_v;
+  at(step.t_end, end_r, end_v);
+  const Sample end = sample(step.t_end, end_r, end_v, states_at_end);
   std::vector<Sample> looks = {last_};
   bool near = false;
   for (std::size_t k = 0; k < kApproachBodies.size(); ++k)
@@ -159,28 +161,28 @@ void ApproachFinder::after_step(const RadauIntegrator& radau,
   if (near) {
     ephemeris::BodyStates states;
     for (int part = 1; part < kStepParts; ++part) {
-      const double t = last_.t + radau.last_step() * part / kStepParts;
+      const double t = last_.t + (step.t_end - step.t_start) * part / kStepParts;
       Vec3 r, v;
-      radau.dense(t, r, v);
-      table_.states(epoch_jd_ + t, states);
+      at(t, r, v);
+      bodies_at(table_, epoch_jd_, t, states);
       looks.push_back(sample(t, r, v, states));
     }
   }
   looks.push_back(end);
 
   const std::size_t first_new = found.size();
-  const bool forward = radau.last_step() > 0.0;
+  const bool forward = step.t_end > step.t_start;
   for (std::size_t j = 0; j + 1 < looks.size(); ++j) {
     const Sample& earlier = forward ? looks[j] : looks[j + 1];
     const Sample& later = forward ? looks[j + 1] : looks[j];
     for (std::size_t k = 0; k < kApproachBodies.size(); ++k) {
       if (!(earlier.radial[k] < 0.0 && later.radial[k] >= 0.0)) continue;
       const int body = static_cast<int>(k);
-      const double t = root(radau, body, earlier.t, later.t);
+      const double t = root(at, body, earlier.t, later.t);
       Vec3 r, v;
-      radau.dense(t, r, v);
+      at(t, r, v);
       ephemeris::BodyStates states;
-      table_.states(epoch_jd_ + t, states);
+      bodies_at(table_, epoch_jd_, t, states);
       const Approach approach = approach_at(t, r, v, states, body);
       if (approach.distance_au <= kApproachSearchRadius) found.push_back(approach);
       if (approach.collision) impact_time_ = t;

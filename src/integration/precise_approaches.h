@@ -9,7 +9,9 @@
 
 #include "ephemeris/solar_system_table.h"
 #include "integration/approach.h"
-#include "integration/precise_radau.h"
+#include <functional>
+
+#include "common/vec3.h"
 
 namespace zorvant {
 
@@ -32,6 +34,16 @@ inline constexpr std::array<ApproachBody, 10> kApproachBodies = {{
 // distance from the Sun, AU; the Earth with the Moon's mass added, and the Moon with the Earth's.
 double logging_radius(const ephemeris::BodyStates& states, int approach_body_index);
 
+// The asteroid's barycentric position (AU) and velocity (AU/day) at t days since the epoch,
+// anywhere within the last step made (the integrator's dense output).
+using AsteroidAt = std::function<void(double t, Vec3& r, Vec3& v)>;
+
+// The last step made: from t_start to t_end, days since the epoch (t_end < t_start backwards).
+struct StepSpan {
+  double t_start = 0.0;
+  double t_end = 0.0;
+};
+
 class ApproachFinder {
  public:
   // epoch_jd: Julian Day (TDB) of t = 0.
@@ -39,14 +51,14 @@ class ApproachFinder {
       : table_(table), epoch_jd_(epoch_jd) {}
   // The state at the run's start (t days since the epoch, barycentric r and v).
   void begin(double t, const Vec3& r, const Vec3& v);
-  // After each step of radau: appends to found, in time order, the minima within the step.
+  // After each step: appends to found, in time order, the minima within the step.
   // states_at_end: the bodies at the step's end.
-  void after_step(const RadauIntegrator& radau, const ephemeris::BodyStates& states_at_end,
-                  std::vector<Approach>& found);
+  void after_step(const StepSpan& step, const AsteroidAt& at,
+                  const ephemeris::BodyStates& states_at_end, std::vector<Approach>& found);
   // When the asteroid ends the last step inside an approach body (and no minimum inside it was
   // found in the step): the collision, at the pericentre of its two-body conic about the body at
   // the moment it reached the surface, as the design's model gives it. Else nothing.
-  std::optional<Approach> impact(const RadauIntegrator& radau,
+  std::optional<Approach> impact(const StepSpan& step, const AsteroidAt& at,
                                  const ephemeris::BodyStates& states_at_end);
   // Days since the epoch at which the asteroid of the collision found leaves the run: the moment
   // it reached the surface (the collision's own moment for a minimum found inside the body).
@@ -64,7 +76,7 @@ class ApproachFinder {
   };
   Sample sample(double t, const Vec3& r, const Vec3& v, const ephemeris::BodyStates& states) const;
   // The moment of r.v = 0 for body k between t_before (r.v < 0) and t_after (r.v >= 0).
-  double root(const RadauIntegrator& radau, int k, double t_before, double t_after) const;
+  double root(const AsteroidAt& at, int k, double t_before, double t_after) const;
   // A moment between t_negative and t_positive where f changes sign, found to
   // kApproachTimeTolerance (f < 0 at t_negative, f >= 0 at t_positive).
   template <class F>

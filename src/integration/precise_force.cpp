@@ -1,6 +1,5 @@
 #include "integration/precise_force.h"
 
-#include <array>
 
 namespace zorvant {
 
@@ -10,17 +9,47 @@ Vec3 solar_relativity(double sun_gm, const Vec3& r, const Vec3& v) {
   return factor * ((4.0 * sun_gm / d - dot(v, v)) * r + (4.0 * dot(r, v)) * v);
 }
 
-Vec3 PreciseForce::operator()(double t, const Vec3& r, const Vec3& v) const {
-  std::array<Vec3, ephemeris::kBodyCount> bodies;
-  table_.positions(epoch_jd_ + t, bodies);
+void bodies_at(const ephemeris::SolarSystemTable& table, double epoch_jd, double t,
+               ephemeris::BodyStates& out) {
+  const double jd = epoch_jd + t;
+  table.states(jd, out);
+  const double remainder = t - (jd - epoch_jd);  // both differences exact: the rounding of jd
+  for (auto k = 0u; k < out.position.size(); ++k) out.position[k] += remainder * out.velocity[k];
+}
+
+namespace {
+
+// The pull of every body but skip on a point at r (barycentric), moving with v: the point masses
+// and the Sun's relativity, AU/day^2.
+Vec3 pull_of_the_others(const ephemeris::BodyStates& states, int skip, const Vec3& r,
+                        const Vec3& v) {
   Vec3 sum;
   for (int k = 0; k < ephemeris::kBodyCount; ++k) {
-    const Vec3 d = r - bodies[static_cast<std::size_t>(k)];
+    if (k == skip) continue;
+    const Vec3 d = r - states.position[static_cast<std::size_t>(k)];
     const double distance = norm(d);
     sum += (-ephemeris::kBodyGm[static_cast<std::size_t>(k)] / (distance * distance * distance)) * d;
   }
   const auto sun = static_cast<std::size_t>(ephemeris::Body::sun);
-  return sum + solar_relativity(ephemeris::kBodyGm[sun], r - bodies[sun], v - sun_velocity_);
+  if (skip == static_cast<int>(sun)) return sum;
+  return sum + solar_relativity(ephemeris::kBodyGm[sun], r - states.position[sun],
+                                v - states.velocity[sun]);
+}
+
+}  // namespace
+
+Vec3 PreciseForce::operator()(double t, const Vec3& r, const Vec3& v) const {
+  ephemeris::BodyStates states;
+  bodies_at(table_, epoch_jd_, t, states);
+  if (centre_ == kBarycentre) return pull_of_the_others(states, kBarycentre, r, v);
+  // Relative to the centre: its own pull from the relative position itself, the others' on the
+  // asteroid less theirs on the centre (with the Sun's relativity on both).
+  const auto c = static_cast<std::size_t>(centre_);
+  const double distance = norm(r);
+  const Vec3 own = (-ephemeris::kBodyGm[c] / (distance * distance * distance)) * r;
+  const Vec3 rc = states.position[c], vc = states.velocity[c];
+  return own + (pull_of_the_others(states, centre_, rc + r, vc + v) -
+                pull_of_the_others(states, centre_, rc, vc));
 }
 
 }  // namespace zorvant

@@ -16,23 +16,38 @@ constexpr double kSpeedOfLight = kSpeedOfLightKmPerS * kSecondsPerDay / kKmPerAu
 // heliocentric v (AU/day): GM/(c^2 r^3) [(4 GM/r - v^2) r + 4 (r.v) v], AU/day^2.
 Vec3 solar_relativity(double sun_gm, const Vec3& r, const Vec3& v);
 
+// The bodies at t days after epoch_jd (TDB), to the precision of t. A Julian Day near 2.46e6 held
+// in a double has steps of 4.7e-10 days, in which the Earth moves 1.2 m: read there, the bodies
+// would jump by that much, a jitter in the field that the integrator's error estimate takes for
+// the field's own and answers with ever smaller steps. So the table is read at the Julian Day that
+// the double holds, and the positions are carried over the remainder with their velocities.
+void bodies_at(const ephemeris::SolarSystemTable& table, double epoch_jd, double t,
+               ephemeris::BodyStates& out);
+
+// No body at the origin: the frame is the barycentric one.
+constexpr int kBarycentre = -1;
+
+// The field, in the barycentric frame or in a frame with its origin at the centre of a body (its
+// axes the ICRF's). Near a body the asteroid is integrated relative to it: barycentric positions
+// of about 1 AU are rounded to 1e-16 AU, and the body's pull on a rounded position jitters by
+// 1e-16 AU over the distance, a noise that at a few hundred thousand km from the Earth is as
+// large as the integrator's error estimate allows; relative to the body it is not there.
 class PreciseForce {
  public:
   // table: the bodies; epoch_jd: the Julian Day (TDB) of t = 0.
   PreciseForce(const ephemeris::SolarSystemTable& table, double epoch_jd)
       : table_(table), epoch_jd_(epoch_jd) {}
-  // The Sun's barycentric velocity (AU/day) that the relativity term takes the asteroid's
-  // heliocentric velocity against; it changes by a few parts in 1e7 in a step of days, so the
-  // run sets it once a step.
-  void set_sun_velocity(const Vec3& velocity) { sun_velocity_ = velocity; }
-  // The acceleration (AU/day^2) at t days since the epoch, barycentric position r (AU) and
-  // velocity v (AU/day).
+  // centre: the index (ephemeris::Body) of the body at the origin, or kBarycentre.
+  void set_centre(int centre) { centre_ = centre; }
+  int centre() const { return centre_; }
+  // The acceleration (AU/day^2) at t days since the epoch, position r (AU) and velocity v
+  // (AU/day) in the current frame; in a body's frame, less that body's own acceleration.
   Vec3 operator()(double t, const Vec3& r, const Vec3& v) const;
 
  private:
   const ephemeris::SolarSystemTable& table_;
   double epoch_jd_;
-  Vec3 sun_velocity_;
+  int centre_ = kBarycentre;
 };
 
 }  // namespace zorvant

@@ -16,6 +16,7 @@ namespace {
 
 constexpr double kFirstStepDays = 1.0;        // the first step tried; the integrator adapts it
 constexpr double kRecordSlack = 1e-6;         // days: an output step this far past the span counts
+constexpr double kCentreZone = 1.0;          // Hill radii: within it the body is the origin
 constexpr double kMinimumSemiMajorAxis = 5e-6;  // AU: below it (or hyperbolic) the asteroid leaves,
                                                 // as in the design's drift
 
@@ -46,16 +47,41 @@ bool leaves_the_run(const ParticleState& asteroid, const ephemeris::BodyStates& 
 }
 
 // The trajectory file's record at t days since the epoch, from the dense output of the last step.
-void write_record(TrajectoryFile& file, const RadauIntegrator& radau,
+void write_record(TrajectoryFile& file, const AsteroidAt& at,
                   const ephemeris::SolarSystemTable& table, double epoch_jd, double t) {
   Vec3 r, v;
-  radau.dense(t, r, v);
+  at(t, r, v);
   ephemeris::BodyStates states;
-  table.states(epoch_jd + t, states);
+  bodies_at(table, epoch_jd, t, states);
   const Vec3 sun = states.position[index_of(ephemeris::Body::sun)];
   const Vec3 earth = ephemeris::icrf_to_ecliptic(states.position[index_of(ephemeris::Body::earth)] - sun);
   const Vec3 asteroid = ephemeris::icrf_to_ecliptic(r - sun);
   file.write_record(epoch_jd + t, earth, norm(earth), asteroid);
+}
+
+// The body whose frame the asteroid is integrated in at barycentric r: of the bodies within
+// kCentreZone of their Hill radius (the Moon's taken about the Earth), the one that pulls hardest;
+// kBarycentre when there is none.
+int centre_for(const Vec3& r, const ephemeris::BodyStates& states) {
+  int centre = kBarycentre;
+  double strongest = 0.0;
+  const std::size_t earth = index_of(ephemeris::Body::earth);
+  for (int k = 0; k < static_cast<int>(kApproachBodies.size()); ++k) {
+    const ephemeris::Body body = kApproachBodies[static_cast<std::size_t>(k)].body;
+    const std::size_t b = index_of(body);
+    const double hill =
+        body == ephemeris::Body::moon
+            ? norm(states.position[b] - states.position[earth]) *
+                  std::cbrt(ephemeris::kBodyGm[b] / (3.0 * ephemeris::kBodyGm[earth]))
+            : logging_radius(states, k) / kLoggedZone;
+    const double d = norm(r - states.position[b]);
+    const double pull = ephemeris::kBodyGm[b] / (d * d);
+    if (d < kCentreZone * hill && pull > strongest) {
+      strongest = pull;
+      centre = static_cast<int>(b);
+    }
+  }
+  return centre;
 }
 
 }  // namespace
@@ -74,11 +100,30 @@ RunResult integrate_precise_run(const RunRequest& request, const RunOutputs& out
   const double t_limit = std::clamp(span, table.first_jd() - epoch_jd, table.last_jd() - epoch_jd);
 
   const CartesianState start = precise_start(request.asteroid, table);
-  RadauIntegrator radau(tolerance);
-  radau.start({0.0, start.r, start.v}, direction * kFirstStepDays);
+  ephemeris::BodyStates states;
+  bodies_at(table, epoch_jd, 0.0, states);
   PreciseForce force(table, epoch_jd);
+  RadauIntegrator radau(tolerance);
+  // Starts (or goes on) in the frame of centre from the barycentric state at t.
+  auto begin_in_frame = [&](int centre, double t, Vec3 r, Vec3 v, double first_step) {
+    if (centre != kBarycentre) {
+      r = r - states.position[static_cast<std::size_t>(centre)];
+      v = v - states.velocity[static_cast<std::size_t>(centre)];
+    }
+    force.set_centre(centre);
+    radau.start({t, r, v}, first_step);
+  };
+  begin_in_frame(centre_for(start.r, states), 0.0, start.r, start.v, direction * kFirstStepDays);
   const ParticleAcceleration acceleration = [&force](double t, const Vec3& r, const Vec3& v) {
     return force(t, r, v);
+  };
+  const AsteroidAt at = [&](double t, Vec3& r, Vec3& v) {
+    radau.dense(t, r, v);
+    if (force.centre() == kBarycentre) return;
+    ephemeris::BodyStates bodies;
+    bodies_at(table, epoch_jd, t, bodies);
+    r += bodies.position[static_cast<std::size_t>(force.centre())];
+    v += bodies.velocity[static_cast<std::size_t>(force.centre())];
   };
   ApproachFinder finder(table, epoch_jd);
   finder.begin(0.0, start.r, start.v);
@@ -91,42 +136,45 @@ RunResult integrate_precise_run(const RunRequest& request, const RunOutputs& out
     if (outputs.trajectory == nullptr) return;
     for (;;) {
       const double due = static_cast<double>(next_record) * output_step;
-      if (std::fabs(due) > std::fabs(t) + kRecordSlack || std::fabs(due) > std::fabs(span) + kRecordSlack)
+      if (std::fabs(due) > std::fabs(t) + kRecordSlack ||
+          std::fabs(due) > std::fabs(span) + kRecordSlack)
         return;
-      write_record(*outputs.trajectory, radau, table, epoch_jd, due);
+      write_record(*outputs.trajectory, at, table, epoch_jd, due);
       ++next_record;
     }
   };
   write_records_to(0.0);
 
   RunResult result;
-  ephemeris::BodyStates states;
-  table.states(epoch_jd, states);
   std::vector<Approach> found;
   while (radau.state().t != t_limit) {
-    force.set_sun_velocity(states.velocity[index_of(ephemeris::Body::sun)]);
     radau.step(acceleration, t_limit);
     ++result.steps;
-    table.states(epoch_jd + radau.state().t, states);
+    const StepSpan step{radau.step_start().t, radau.state().t};
+    bodies_at(table, epoch_jd, step.t_end, states);
 
     found.clear();
-    finder.after_step(radau, states, found);
+    finder.after_step(step, at, states, found);
     if (std::none_of(found.begin(), found.end(), [](const Approach& a) { return a.collision; })) {
-      if (const auto collision = finder.impact(radau, states)) found.push_back(*collision);
+      if (const auto collision = finder.impact(step, at, states)) found.push_back(*collision);
     }
     bool gone = false;
     for (const Approach& approach : found) {
       approaches.approach(approach);
       if ((gone = approach.collision)) break;  // the asteroid ends there: nothing after it
     }
-    const double reached = gone ? finder.impact_time() : radau.state().t;
+    const double reached = gone ? finder.impact_time() : step.t_end;
     write_records_to(reached);
     result.last_jd = epoch_jd + reached;
-    if (gone || leaves_the_run(radau.state(), states)) break;
+    ParticleState end{step.t_end, {}, {}};
+    at(step.t_end, end.r, end.v);
+    if (gone || leaves_the_run(end, states)) break;
     if (outputs.stop != nullptr && outputs.stop->load(std::memory_order_relaxed) != 0) {
       result.outcome = RunOutcome::stopped;
       break;
     }
+    if (const int centre = centre_for(end.r, states); centre != force.centre())
+      begin_in_frame(centre, end.t, end.r, end.v, radau.next_step());
   }
   if (result.steps == 0) result.last_jd = epoch_jd;
   return result;
