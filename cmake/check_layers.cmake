@@ -3,14 +3,16 @@ cmake_minimum_required(VERSION 3.25)
 # - every folder includes only itself and the layers below it, so no include reaches up and none
 #   makes a cycle;
 # - only the kit includes PLplot, cairo or X11;
+# - only the ephemeris includes the Swiss Ephemeris library (swephexp.h, sweodef.h);
 # - no source file is longer than 400 lines.
 set(allowed_common      common)
 set(allowed_orbits      orbits common)
-set(allowed_integration integration orbits common)
+set(allowed_ephemeris   ephemeris orbits common)
+set(allowed_integration integration ephemeris orbits common)
 set(allowed_kit         kit)
 set(allowed_plotting    plotting kit common)
-set(allowed_dialogue    dialogue integration orbits plotting kit common)
-set(layers common orbits integration kit plotting dialogue)
+set(allowed_dialogue    dialogue integration ephemeris orbits plotting kit common)
+set(layers common orbits ephemeris integration kit plotting dialogue)
 set(longest_file 400)
 
 set(problems "")
@@ -36,6 +38,9 @@ foreach(source ${sources})
     endif()
     if(NOT folder STREQUAL "kit" AND line MATCHES "#[ \t]*include[ \t]*<(plplot|X11|cairo)")
       string(APPEND problems "  ${relative}: only the kit includes ${CMAKE_MATCH_1}: ${line}\n")
+    endif()
+    if(NOT folder STREQUAL "ephemeris" AND line MATCHES "#[ \t]*include[ \t]*[<\"](swephexp|sweodef|swephlib|sweph)\\.h")
+      string(APPEND problems "  ${relative}: only the ephemeris includes ${CMAKE_MATCH_1}.h: ${line}\n")
     endif()
   endforeach()
 endforeach()

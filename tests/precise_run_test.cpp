@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -88,9 +89,11 @@ TEST(PreciseRun, AnAsteroidFallingOnTheEarthCollidesAndLeavesTheRun) {
     RunOutputs outputs;
     outputs.approaches = &approaches;
     const RunResult result = integrate_precise_run(request, outputs, *table);
-    ASSERT_FALSE(approaches.all.empty()) << c.miss_km;
-    const Approach& first = approaches.all.front();
-    EXPECT_EQ(first.planet_code, 3) << c.miss_km;
+    // The Earth's (the Moon's least distance may come first, wherever the Moon stands).
+    const auto earth = std::find_if(approaches.all.begin(), approaches.all.end(),
+                                    [](const Approach& a) { return a.planet_code == 3; });
+    ASSERT_NE(earth, approaches.all.end()) << c.miss_km;
+    const Approach& first = *earth;
     EXPECT_EQ(first.collision, c.collision) << c.miss_km;
     EXPECT_TRUE(first.within_logging_radius) << c.miss_km;
     const double radius = 6371.0 * kAuPerKm;
@@ -99,7 +102,7 @@ TEST(PreciseRun, AnAsteroidFallingOnTheEarthCollidesAndLeavesTheRun) {
     EXPECT_NEAR(first.t_years * kDaysPerYear, 1.6, 0.2) << c.miss_km;
     if (c.collision) {
       EXPECT_LT(first.distance_au, radius) << c.miss_km;
-      EXPECT_EQ(approaches.all.size(), 1u) << c.miss_km;
+      EXPECT_EQ(&first, &approaches.all.back()) << c.miss_km;  // nothing after it
       EXPECT_LT(result.last_jd, kEpoch + 2.0) << c.miss_km;
       EXPECT_GT(first.speed_km_s, 11.0) << c.miss_km;  // above the escape speed at the surface
     } else {
@@ -140,11 +143,11 @@ TEST(PreciseRun, RecordsAtEveryOutputStepInTheEarthCentredFrame) {
     const Vec3 earth = ephemeris::icrf_to_ecliptic(of(states.position, Body::earth) -
                                                     of(states.position, Body::sun));
     const EarthFramePlace place = earth_frame_place(earth, norm(earth), start.r);
-    // Equal but for the rounding of the frames' rotation there and back (Z is 0 to 1e-27).
+    // Equal but for the rounding of the frames' rotation there and back, which may show in Z.
     const std::string expected = trajectory_record(kEpoch, place.x, place.y, place.z, place.delta);
     EXPECT_EQ(records[0].substr(0, 42), expected.substr(0, 42));
     EXPECT_EQ(records[0].substr(56), expected.substr(56));
-    EXPECT_LT(std::fabs(std::stod(records[0].substr(42, 14))), 1e-20);
+    EXPECT_NEAR(std::stod(records[0].substr(42, 14)), place.z, 1e-5 * std::fabs(place.z) + 1e-20);  // 6 digits
     EXPECT_EQ(records[10].substr(0, 14), span > 0 ? "   2460365.750" : "   2459635.250");
   }
   set_console_out(nullptr);

@@ -2,10 +2,17 @@
 // The bodies of the precise model, sampled once from the ephemeris into Chebyshev segments and then
 // read at any moment of the span. Barycentric, geometric, in the axes of the ICRF (equatorial, J2000);
 // positions in AU, velocities in AU/day, time as Julian Day in TDB.
-// (A copy of the agreed interface until the ephemeris layer is merged; tests link a stand-in.)
+//
+// The ephemeris is Debian's Swiss Ephemeris with its data files (a compressed JPL DE431). Its time
+// argument is TDB; the catalogue's TT is taken as TDB, since the two differ by under 2 ms (at most
+// about 0.1 km of the Earth's motion). The folder of the data files is the build's argument, or else
+// the environment variable ZORVANT2_EPHEMERIS_PATH, or else the Debian data folder
+// (default_ephemeris_path()); the range of dates it covers comes from the files present in it.
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
+
 #include "common/vec3.h"
 
 namespace zorvant::ephemeris {
@@ -15,30 +22,61 @@ enum class Body : int { sun, mercury, venus, earth, moon, mars, jupiter, saturn,
                         pluto, ceres, pallas, vesta };
 constexpr int kBodyCount = 14;
 
-// GM of each body, AU^3/day^2 (DE430/DE431 values), indexed by Body.
+// GM of each body, AU^3/day^2 (DE430/DE431 values), indexed by Body. The planets beyond the Earth
+// and Pluto are their systems (planet and moons), as the ephemeris gives their barycentres.
 extern const std::array<double, kBodyCount> kBodyGm;
 // Mean radius of each body, km (for collisions).
 extern const std::array<double, kBodyCount> kBodyRadiusKm;
+// The English name of each body ("Sun", "Mercury", ..., "Vesta").
+extern const std::array<const char*, kBodyCount> kBodyName;
 
 struct BodyStates {
   std::array<Vec3, kBodyCount> position;  // AU, barycentric ICRF
   std::array<Vec3, kBodyCount> velocity;  // AU/day
 };
 
+// The environment variable that names the folder of the ephemeris files.
+constexpr const char* kEphemerisPathVariable = "ZORVANT2_EPHEMERIS_PATH";
+// The folder of the ephemeris files when the build is given none: ZORVANT2_EPHEMERIS_PATH if set and
+// not empty, else the folder where Debian's swe-basic-data and swe-standard-data put them.
+std::string default_ephemeris_path();
+
 class SolarSystemTable {
  public:
+  // Samples the ephemeris for [first_jd, last_jd] (TDB), a little beyond both ends. Returns the
+  // table, or nothing with a one-line reason in *problem (outside the ephemeris's range, with the
+  // range in the text; data files missing; a flag returned that differs from the one asked).
+  // ephemeris_path: a folder (or folders separated by ':'); "" for default_ephemeris_path().
   static std::optional<SolarSystemTable> build(double first_jd, double last_jd, std::string* problem,
                                                const std::string& ephemeris_path = "");
-  double first_jd() const;
-  double last_jd() const;
+  double first_jd() const { return first_jd_; }
+  double last_jd() const { return last_jd_; }
+  // All bodies at jd (TDB), first_jd() <= jd <= last_jd(). Thread-safe (const, no shared mutation).
   void states(double jd, BodyStates& out) const;
+  // Positions only (cheaper; for force evaluations).
   void positions(double jd, std::array<Vec3, kBodyCount>& out) const;
 
+  // The segments: every body shares them, each segment_days() long (days) with coefficient_count()
+  // Chebyshev coefficients per coordinate.
+  double segment_days() const { return segment_days_; }
+  static int coefficient_count();
+
  private:
-  double first_jd_ = 0.0;
-  double last_jd_ = 0.0;
+  SolarSystemTable() = default;
+  // The segment holding jd and jd's normalised time in it (-1 to +1).
+  const double* segment_at(double jd, double& x) const;
+
+  double first_jd_ = 0.0;      // TDB
+  double last_jd_ = 0.0;       // TDB
+  double segment_days_ = 0.0;  // days
+  int segments_ = 0;
+  // Per segment, per body, per coordinate (x, y, z): coefficient_count() coefficients, AU.
+  std::vector<double> coefficients_;
 };
 
+// The rotation from the ecliptic of J2000 (the MPC's elements) to the ICRF axes: about x by
+// eps0 = 84381.448 arcseconds.
 Vec3 ecliptic_to_icrf(const Vec3& v);
 Vec3 icrf_to_ecliptic(const Vec3& v);
+
 }  // namespace zorvant::ephemeris

@@ -1,0 +1,55 @@
+#include "ephemeris/chebyshev.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace zorvant::ephemeris {
+
+std::vector<double> lobatto_nodes(int n) {
+  std::vector<double> x(static_cast<std::size_t>(n));
+  for (int j = 0; j < n; ++j)
+    x[static_cast<std::size_t>(j)] = -std::cos(std::numbers::pi * j / (n - 1));
+  // Exact ends and an exact centre, whatever cos rounds to.
+  x.front() = -1.0;
+  x.back() = 1.0;
+  if (n % 2 == 1) x[static_cast<std::size_t>(n / 2)] = 0.0;
+  return x;
+}
+
+LobattoFit::LobattoFit(int nodes) : nodes_(nodes) {
+  const int m = nodes - 1;
+  weights_.resize(static_cast<std::size_t>(nodes) * static_cast<std::size_t>(nodes));
+  // c_k = (2/m) sum'' f_j cos(pi k (m - j) / m), the end terms of the sum and c_0, c_m halved
+  // (x_j = cos(pi (m - j) / m)).
+  for (int k = 0; k < nodes; ++k) {
+    const double end_k = (k == 0 || k == m) ? 0.5 : 1.0;
+    for (int j = 0; j < nodes; ++j) {
+      const double end_j = (j == 0 || j == m) ? 0.5 : 1.0;
+      weights_[static_cast<std::size_t>(k * nodes + j)] =
+          2.0 / m * end_k * end_j * std::cos(std::numbers::pi * k * (m - j) / m);
+    }
+  }
+}
+
+void LobattoFit::fit(const double* values, int stride, double* out) const {
+  for (int k = 0; k < nodes_; ++k) {
+    const double* row = &weights_[static_cast<std::size_t>(k * nodes_)];
+    double sum = 0.0;
+    for (int j = 0; j < nodes_; ++j) sum += row[j] * values[static_cast<std::ptrdiff_t>(j) * stride];
+    out[k] = sum;
+  }
+}
+
+void chebyshev_polynomials(double x, int count, double* t) {
+  t[0] = 1.0;
+  if (count > 1) t[1] = x;
+  for (int k = 2; k < count; ++k) t[k] = 2.0 * x * t[k - 1] - t[k - 2];
+}
+
+void chebyshev_slopes(double x, int count, const double* t, double* dt) {
+  dt[0] = 0.0;
+  if (count > 1) dt[1] = 1.0;
+  for (int k = 2; k < count; ++k) dt[k] = 2.0 * t[k - 1] + 2.0 * x * dt[k - 1] - dt[k - 2];
+}
+
+}  // namespace zorvant::ephemeris

@@ -1,0 +1,32 @@
+#pragma once
+// The dates the ephemeris files of a folder cover. The Swiss Ephemeris keeps each 600 years in three
+// files: sepl_18.se1 (the planets, 1800 to 2400), semo_18.se1 (the Moon) and seas_18.se1 (the main
+// asteroids); "m" in place of "_" stands for years before 0 (seplm54.se1 from -5400). The range is
+// the run of consecutive 600-year blocks for which all three files are present.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvant::ephemeris {
+
+class EphemerisSession;
+
+struct EphemerisRange {
+  double first_jd = 0.0;  // TDB
+  double last_jd = 0.0;   // TDB
+};
+
+// The first years of the 600-year blocks whose three files are all in the folders of path
+// (separated by ':'), ascending.
+std::vector<int> complete_blocks(const std::string& path);
+
+// The range of the run of consecutive blocks that holds jd, or else the longest run (the earliest of
+// equal ones), its ends exactly as the files give them (read through session). Nothing with a
+// one-line reason in *problem when there is no complete block or the files cannot be read.
+std::optional<EphemerisRange> ephemeris_range(const std::string& path, double jd,
+                                              EphemerisSession& session, std::string* problem);
+
+// "JD 2378496.5 to 2597641.4 (1800-01-01 00:00 to 2399-12-31 21:36 TDB)".
+std::string range_text(const EphemerisRange& range);
+
+}  // namespace zorvant::ephemeris

@@ -1,0 +1,45 @@
+#pragma once
+// The one owner of the Swiss Ephemeris library. The library keeps its state (the folder of its
+// files, the files it has open, its caches) in process-wide variables and is not thread-safe, so
+// every use goes through a session, which holds the one lock that guards that state for its whole
+// lifetime and closes the library's files when it ends. Only swiss_ephemeris.cpp includes the
+// library's header.
+#include <mutex>
+#include <string>
+
+#include "ephemeris/solar_system_table.h"
+
+namespace zorvant::ephemeris {
+
+// A barycentric, geometric state in the ICRF axes: position AU, velocity AU/day.
+struct BodyState {
+  Vec3 position;
+  Vec3 velocity;
+};
+
+// Which of the library's files gives a body: the planets and the Sun, the Moon, the main asteroids.
+enum class EphemerisFile : int { planets = 0, moon = 1, asteroids = 2 };
+
+class EphemerisSession {
+ public:
+  // Waits for the lock, then points the library at path (folders separated by ':').
+  explicit EphemerisSession(const std::string& path);
+  ~EphemerisSession();
+  EphemerisSession(const EphemerisSession&) = delete;
+  EphemerisSession& operator=(const EphemerisSession&) = delete;
+
+  // The state of body at jd (TDB) from the ephemeris files. False with a one-line reason in
+  // *problem when the library fails or returns flags other than those asked (it then fell back to
+  // its analytic ephemeris or left something out).
+  bool state(Body body, double jd, BodyState& out, std::string* problem);
+
+  // The first and last Julian Day (TDB) of the file of the given kind that gave the last state
+  // asked of it.
+  void file_span(EphemerisFile file, double& first_jd, double& last_jd) const;
+
+ private:
+  std::unique_lock<std::mutex> lock_;
+  std::string path_;
+};
+
+}  // namespace zorvant::ephemeris

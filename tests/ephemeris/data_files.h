@@ -1,0 +1,35 @@
+#pragma once
+// Paths the ephemeris tests read: the published data beside the project and the installed
+// ephemeris files.
+#include <filesystem>
+#include <string>
+
+namespace zorvant::testing {
+
+// A file of ../shared/data beside the project, or an empty path when it is absent.
+inline std::filesystem::path shared_data_file(const std::string& name) {
+  const std::filesystem::path file =
+      std::filesystem::path(ZORVANT2_SOURCE_DIR) / ".." / "shared" / "data" / name;
+  return std::filesystem::exists(file) ? file : std::filesystem::path();
+}
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zorvant2-ephemeris-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace zorvant::testing

@@ -1,0 +1,117 @@
+// The table against the ephemeris it was sampled from, and the Chebyshev fit it is made of.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "ephemeris/chebyshev.h"
+#include "ephemeris/solar_system_table.h"
+#include "ephemeris/swiss_ephemeris.h"
+
+namespace zorvant::ephemeris {
+namespace {
+
+TEST(ChebyshevFit, ReproducesAPolynomialOfItsDegreeAndItsSlope) {
+  constexpr int kNodes = 19;
+  // p(x) = sum a_k x^k with made-up a_k, of degree kNodes - 1.
+  const auto p = [](double x, double* slope) {
+    double value = 0.0;
+    double rate = 0.0;
+    for (int k = kNodes - 1; k >= 0; --k) {
+      rate = rate * x + value;
+      value = value * x + std::sin(1.0 + k);
+    }
+    *slope = rate;
+    return value;
+  };
+  const std::vector<double> nodes = lobatto_nodes(kNodes);
+  std::vector<double> values;
+  double ignored = 0.0;
+  for (double x : nodes) values.push_back(p(x, &ignored));
+  double c[kNodes];
+  LobattoFit(kNodes).fit(values.data(), 1, c);
+  for (double x : {-1.0, -0.731, -0.2, 0.05, 0.5, 0.999, 1.0}) {
+    double t[kNodes];
+    double dt[kNodes];
+    chebyshev_polynomials(x, kNodes, t);
+    chebyshev_slopes(x, kNodes, t, dt);
+    double value = 0.0;
+    double slope = 0.0;
+    for (int k = 0; k < kNodes; ++k) {
+      value += c[k] * t[k];
+      slope += c[k] * dt[k];
+    }
+    double expected_slope = 0.0;
+    EXPECT_NEAR(value, p(x, &expected_slope), 1e-12) << x;
+    EXPECT_NEAR(slope, expected_slope, 1e-10) << x;
+  }
+}
+
+// The table's positions and velocities against direct calls of the ephemeris at random moments of
+// 20 years. The ephemeris is itself made of segments that meet with small jumps (tens to hundreds of
+// metres, for Pluto km) and carries wiggles of about 1e-12 AU; the table is smooth through both, so
+// it follows the ephemeris to that level almost everywhere and within a jump's size next to one.
+TEST(SolarSystemTable, FollowsTheEphemeris) {
+  constexpr double kFirstJd = 2451545.0;
+  constexpr double kLastJd = kFirstJd + 20 * 365.25;
+  constexpr int kMoments = 3000;
+  constexpr double kMedianAu = 1e-11;        // 1.5 m
+  constexpr double kNinetiethAu = 1e-10;     // 15 m
+  constexpr double kLargestAu = 2e-7;        // 30 km: the ephemeris's largest jumps (Pluto's)
+  constexpr double kVelocityMedian = 2e-7;   // relative: the ephemeris's speeds and the rates of
+                                             // its positions differ by about 7e-8
+  std::string problem;
+  const auto table = SolarSystemTable::build(kFirstJd, kLastJd, &problem);
+  ASSERT_TRUE(table) << problem;
+  EXPECT_LE(table->first_jd(), kFirstJd);
+  EXPECT_GE(table->last_jd(), kLastJd);
+  std::mt19937 random(17);
+  std::uniform_real_distribution<double> moment(kFirstJd, kLastJd);
+  std::vector<std::vector<double>> position_errors(kBodyCount);
+  std::vector<std::vector<double>> velocity_errors(kBodyCount);
+  {
+    EphemerisSession session(default_ephemeris_path());
+    BodyStates s;
+    for (int i = 0; i < kMoments; ++i) {
+      const double jd = moment(random);
+      table->states(jd, s);
+      for (int b = 0; b < kBodyCount; ++b) {
+        BodyState direct;
+        ASSERT_TRUE(session.state(static_cast<Body>(b), jd, direct, &problem)) << problem;
+        const auto index = static_cast<std::size_t>(b);
+        position_errors[index].push_back(norm(s.position[index] - direct.position));
+        velocity_errors[index].push_back(norm(s.velocity[index] - direct.velocity) /
+                                         norm(direct.velocity));
+      }
+    }
+  }
+  const auto quantile = [](std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+  };
+  for (std::size_t b = 0; b < kBodyCount; ++b) {
+    EXPECT_LT(quantile(position_errors[b], 0.5), kMedianAu) << kBodyName[b];
+    EXPECT_LT(quantile(position_errors[b], 0.9), kNinetiethAu) << kBodyName[b];
+    EXPECT_LT(quantile(position_errors[b], 1.0), kLargestAu) << kBodyName[b];
+    EXPECT_LT(quantile(velocity_errors[b], 0.5), kVelocityMedian) << kBodyName[b];
+  }
+}
+
+TEST(SolarSystemTable, PositionsAreTheStatesPositions) {
+  std::string problem;
+  const auto table = SolarSystemTable::build(2460000.5, 2460100.5, &problem);
+  ASSERT_TRUE(table) << problem;
+  BodyStates s;
+  std::array<Vec3, kBodyCount> p;
+  for (double jd : {table->first_jd(), 2460031.25, table->first_jd() + table->segment_days(),
+                    table->last_jd()}) {
+    table->states(jd, s);
+    table->positions(jd, p);
+    for (std::size_t b = 0; b < kBodyCount; ++b) EXPECT_EQ(norm(p[b] - s.position[b]), 0.0);
+  }
+}
+
+}  // namespace
+}  // namespace zorvant::ephemeris
