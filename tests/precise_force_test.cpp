@@ -35,7 +35,7 @@ TEST(PreciseForce, MercurysPerihelionAdvancesBy43ArcsecondsACentury) {
   constexpr double a = 0.387098, e = 0.205630;
   const double q = a * (1.0 - e);
   const ParticleState start{0.0, {q, 0.0, 0.0}, {0.0, std::sqrt(kSunGmPerDay2 * (1.0 + e) / q), 0.0}};
-  const ParticleAcceleration field = [](double, const Vec3& r, const Vec3& v) {
+  const ParticleAcceleration field = [](double, double, const Vec3& r, const Vec3& v) {
     const double d = norm(r);
     return (-kSunGmPerDay2 / (d * d * d)) * r + solar_relativity(kSunGmPerDay2, r, v);
   };

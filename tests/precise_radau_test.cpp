@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kGm = 0.01720209895 * 0.01720209895;  // AU^3/day^2
 
-Vec3 kepler_field(double, const Vec3& r, const Vec3&) {
+Vec3 kepler_field(double, double, const Vec3& r, const Vec3&) {
   const double d = norm(r);
   return (-kGm / (d * d * d)) * r;
 }
@@ -55,7 +55,8 @@ ParticleState integrate(const ParticleState& from, double to, double tolerance,
 
 TEST(PreciseRadau, PolynomialFieldIsIntegratedToRounding) {
   RadauIntegrator radau;
-  const ParticleAcceleration cubic = [](double t, const Vec3&, const Vec3&) {
+  const ParticleAcceleration cubic = [](double t0, double dt, const Vec3&, const Vec3&) {
+    const double t = t0 + dt;
     return Vec3{t * t * t, 0.0, 0.0};
   };
   radau.start({0.0, {}, {}}, 1.0);
@@ -136,7 +137,7 @@ TEST(PreciseRadau, DenseOutputWithinAStepMatchesTheOrbit) {
 TEST(PreciseRadau, VelocityDependentFieldIsIterated) {
   // A damped oscillator, x'' = -w^2 x - 2 z w x', against its closed form.
   constexpr double w = 0.7, z = 0.1;
-  const ParticleAcceleration damped = [](double, const Vec3& r, const Vec3& v) {
+  const ParticleAcceleration damped = [](double, double, const Vec3& r, const Vec3& v) {
     return (-w * w) * r + (-2.0 * z * w) * v;
   };
   const double span = 60.0;

@@ -9,12 +9,11 @@ Vec3 solar_relativity(double sun_gm, const Vec3& r, const Vec3& v) {
   return factor * ((4.0 * sun_gm / d - dot(v, v)) * r + (4.0 * dot(r, v)) * v);
 }
 
-void bodies_at(const ephemeris::SolarSystemTable& table, double epoch_jd, double t,
-               ephemeris::BodyStates& out) {
-  const double jd = epoch_jd + t;
-  table.states(jd, out);
-  const double remainder = t - (jd - epoch_jd);  // both differences exact: the rounding of jd
-  for (auto k = 0u; k < out.position.size(); ++k) out.position[k] += remainder * out.velocity[k];
+void bodies_at(const ephemeris::SolarSystemTable& table, double epoch_jd, double t_start,
+               double offset, ephemeris::BodyStates& out) {
+  const double jd = epoch_jd + t_start;
+  // Both differences exact: what the rounding of jd left out goes with the offset.
+  table.states(jd, (t_start - (jd - epoch_jd)) + offset, out);
 }
 
 namespace {
@@ -38,9 +37,9 @@ Vec3 pull_of_the_others(const ephemeris::BodyStates& states, int skip, const Vec
 
 }  // namespace
 
-Vec3 PreciseForce::operator()(double t, const Vec3& r, const Vec3& v) const {
+Vec3 PreciseForce::operator()(double t_start, double offset, const Vec3& r, const Vec3& v) const {
   ephemeris::BodyStates states;
-  bodies_at(table_, epoch_jd_, t, states);
+  bodies_at(table_, epoch_jd_, t_start, offset, states);
   if (centre_ == kBarycentre) return pull_of_the_others(states, kBarycentre, r, v);
   // Relative to the centre: its own pull from the relative position itself, the others' on the
   // asteroid less theirs on the centre (with the Sun's relativity on both).

@@ -16,13 +16,16 @@ constexpr double kSpeedOfLight = kSpeedOfLightKmPerS * kSecondsPerDay / kKmPerAu
 // heliocentric v (AU/day): GM/(c^2 r^3) [(4 GM/r - v^2) r + 4 (r.v) v], AU/day^2.
 Vec3 solar_relativity(double sun_gm, const Vec3& r, const Vec3& v);
 
-// The bodies at t days after epoch_jd (TDB), to the precision of t. A Julian Day near 2.46e6 held
-// in a double has steps of 4.7e-10 days, in which the Earth moves 1.2 m: read there, the bodies
-// would jump by that much, a jitter in the field that the integrator's error estimate takes for
-// the field's own and answers with ever smaller steps. So the table is read at the Julian Day that
-// the double holds, and the positions are carried over the remainder with their velocities.
-void bodies_at(const ephemeris::SolarSystemTable& table, double epoch_jd, double t,
-               ephemeris::BodyStates& out);
+// The bodies at t_start + offset days after epoch_jd (TDB), to the precision of the sum: read
+// from the table at the Julian Day epoch_jd + t_start holds and the rest as a part of a day, so
+// that the moment is not rounded to the 4.7e-10 days of one double near JD 2.46e6 (1.2 m of the
+// Earth's motion, a jitter that the integrator's error estimate would take for the field's own).
+void bodies_at(const ephemeris::SolarSystemTable& table, double epoch_jd, double t_start,
+               double offset, ephemeris::BodyStates& out);
+inline void bodies_at(const ephemeris::SolarSystemTable& table, double epoch_jd, double t,
+                      ephemeris::BodyStates& out) {
+  bodies_at(table, epoch_jd, t, 0.0, out);
+}
 
 // No body at the origin: the frame is the barycentric one.
 constexpr int kBarycentre = -1;
@@ -40,9 +43,9 @@ class PreciseForce {
   // centre: the index (ephemeris::Body) of the body at the origin, or kBarycentre.
   void set_centre(int centre) { centre_ = centre; }
   int centre() const { return centre_; }
-  // The acceleration (AU/day^2) at t days since the epoch, position r (AU) and velocity v
-  // (AU/day) in the current frame; in a body's frame, less that body's own acceleration.
-  Vec3 operator()(double t, const Vec3& r, const Vec3& v) const;
+  // The acceleration (AU/day^2) at t_start + offset days since the epoch, position r (AU) and
+  // velocity v (AU/day) in the current frame; in a body's frame, less that body's own acceleration.
+  Vec3 operator()(double t_start, double offset, const Vec3& r, const Vec3& v) const;
 
  private:
   const ephemeris::SolarSystemTable& table_;

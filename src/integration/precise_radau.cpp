@@ -127,7 +127,7 @@ double RadauIntegrator::try_step(const ParticleAcceleration& acceleration, doubl
     for (int n = 1; n <= kN; ++n) {
       Vec3 r, v;
       at_fraction(kSpacing[n], dt, start_.r, start_.v, a0, b_, r, v);
-      const Vec3 a = acceleration(start_.t + kSpacing[n] * dt, r, v);
+      const Vec3 a = acceleration(start_.t, kSpacing[n] * dt, r, v);
       ++evaluations_;
       // Divided differences give the new g_n; its change moves b_0..b_(n-1).
       Vec3 gn = (1.0 / kSpacing[n]) * (a - a0);
@@ -150,7 +150,7 @@ double RadauIntegrator::try_step(const ParticleAcceleration& acceleration, doubl
 
 void RadauIntegrator::step(const ParticleAcceleration& acceleration, double t_limit) {
   if (!have_start_acceleration_) {
-    start_acceleration_ = acceleration(start_.t, start_.r, start_.v);
+    start_acceleration_ = acceleration(start_.t, 0.0, start_.r, start_.v);
     ++evaluations_;
     have_start_acceleration_ = true;
   }
@@ -159,6 +159,10 @@ void RadauIntegrator::step(const ParticleAcceleration& acceleration, double t_li
   for (int redo = 0;; ++redo) {
     const double remaining = t_limit - start_.t;
     if (std::fabs(dt) >= std::fabs(remaining)) dt = remaining;
+    if (quantum_ > 0.0 && dt != remaining) {
+      const double end = std::round((start_.t + dt) / quantum_) * quantum_;
+      dt = end != start_.t ? end - start_.t : std::copysign(quantum_, dt);
+    }
     const double error = try_step(acceleration, dt);
     if (!std::isfinite(error)) {
       ratio = kSafety;  // the field broke down within the step: try a shorter one

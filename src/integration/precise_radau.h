@@ -12,9 +12,12 @@
 
 namespace zorvant {
 
-// The acceleration of the particle at time t, position r and velocity v (the field may depend on
-// the velocity: the iteration takes it into account).
-using ParticleAcceleration = std::function<Vec3(double t, const Vec3& r, const Vec3& v)>;
+// The acceleration of the particle at the moment t_start + offset (t_start: the start of the
+// step, offset: the time since; kept apart so that a field whose clock is a large number can add
+// them without rounding), position r and velocity v (the field may depend on the velocity: the
+// iteration takes it into account).
+using ParticleAcceleration =
+    std::function<Vec3(double t_start, double offset, const Vec3& r, const Vec3& v)>;
 
 struct ParticleState {
   double t = 0.0;  // time
@@ -29,13 +32,16 @@ class RadauIntegrator {
  public:
   static constexpr int kNodes = 7;  // Gauss-Radau spacings inside the step (h = 0 is the eighth)
 
-  // tolerance: see kRadauTolerance; smaller is more exact and slower.
-  explicit RadauIntegrator(double tolerance = kRadauTolerance) : tolerance_(tolerance) {}
+  // tolerance: see kRadauTolerance; smaller is more exact and slower. time_quantum: when above 0,
+  // every step ends on a whole multiple of it (a power of 2 keeps the times exact in a double).
+  explicit RadauIntegrator(double tolerance = kRadauTolerance, double time_quantum = 0.0)
+      : tolerance_(tolerance), quantum_(time_quantum) {}
 
   // Starts from state; first_step: the first step tried (its sign sets the direction of time).
   void start(const ParticleState& state, double first_step);
   // Makes one step, redone with a smaller one as often as its error asks, never beyond t_limit
-  // (a step that would pass it ends there exactly). t_limit lies ahead in the direction of time.
+  // (a step that would pass it ends there exactly). t_limit lies ahead in the direction of time
+  // (and is a multiple of the time quantum, if there is one).
   void step(const ParticleAcceleration& acceleration, double t_limit);
 
   const ParticleState& state() const { return state_; }        // at the end of the last step
@@ -55,6 +61,7 @@ class RadauIntegrator {
   double try_step(const ParticleAcceleration& acceleration, double dt);
 
   double tolerance_;
+  double quantum_;
   ParticleState start_;           // start of the step being made (or last made)
   ParticleState state_;           // end of the last step
   Vec3 start_acceleration_;       // acceleration at start_

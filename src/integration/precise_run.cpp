@@ -16,6 +16,11 @@ namespace {
 
 constexpr double kFirstStepDays = 1.0;        // the first step tried; the integrator adapts it
 constexpr double kRecordSlack = 1e-6;         // days: an output step this far past the span counts
+// Steps end on whole multiples of this, days: a Julian Day of the accepted range (2^21 to 2^22)
+// plus such a time is a double exactly, so the table is read at each step's start unrounded.
+constexpr double kTimeQuantum = 1.0 / (1 << 30) / 2.0;
+constexpr double kSegmentSlack = 1e-7;       // days: a step ending this near a segment's end
+                                              // ends there
 constexpr double kCentreZone = 1.0;          // Hill radii: within it the body is the origin
 constexpr double kMinimumSemiMajorAxis = 5e-6;  // AU: below it (or hyperbolic) the asteroid leaves,
                                                 // as in the design's drift
@@ -84,6 +89,19 @@ int centre_for(const Vec3& r, const ephemeris::BodyStates& states) {
   return centre;
 }
 
+// The end of the table's segment that the step from t (days since epoch_jd) would leave first,
+// days since the epoch, in the direction of time. The table's segments are fitted one by one, so
+// the bodies jump by the fit's error where two meet: a step across a jump would shrink without
+// end, a step that ends there sees none.
+double segment_end(const ephemeris::SolarSystemTable& table, double epoch_jd, double t,
+                   double direction) {
+  const double length = table.segment_days();
+  const double position = (epoch_jd + t - table.first_jd()) / length;  // segments from the first
+  double k = direction > 0.0 ? std::floor(position) + 1.0 : std::ceil(position) - 1.0;
+  if (std::fabs(k - position) * length < kSegmentSlack) k += direction;  // t is on that end
+  return (table.first_jd() + k * length) - epoch_jd;  // the table's own start of segment k
+}
+
 }  // namespace
 
 JulianDaySpan precise_run_span(const RunRequest& request) {
@@ -97,13 +115,15 @@ RunResult integrate_precise_run(const RunRequest& request, const RunOutputs& out
   const double span = request.span_years * kDaysPerYear;  // days, signed
   const double direction = span < 0.0 ? -1.0 : 1.0;
   const double output_step = direction * std::fabs(request.grid.output_step) * kDaysPerYear;
-  const double t_limit = std::clamp(span, table.first_jd() - epoch_jd, table.last_jd() - epoch_jd);
+  const double t_limit = std::round(
+      std::clamp(span, table.first_jd() - epoch_jd, table.last_jd() - epoch_jd) / kTimeQuantum) *
+      kTimeQuantum;
 
   const CartesianState start = precise_start(request.asteroid, table);
   ephemeris::BodyStates states;
   bodies_at(table, epoch_jd, 0.0, states);
   PreciseForce force(table, epoch_jd);
-  RadauIntegrator radau(tolerance);
+  RadauIntegrator radau(tolerance, kTimeQuantum);
   // Starts (or goes on) in the frame of centre from the barycentric state at t.
   auto begin_in_frame = [&](int centre, double t, Vec3 r, Vec3 v, double first_step) {
     if (centre != kBarycentre) {
@@ -114,8 +134,9 @@ RunResult integrate_precise_run(const RunRequest& request, const RunOutputs& out
     radau.start({t, r, v}, first_step);
   };
   begin_in_frame(centre_for(start.r, states), 0.0, start.r, start.v, direction * kFirstStepDays);
-  const ParticleAcceleration acceleration = [&force](double t, const Vec3& r, const Vec3& v) {
-    return force(t, r, v);
+  const ParticleAcceleration acceleration = [&force](double t_start, double offset, const Vec3& r,
+                                                      const Vec3& v) {
+    return force(t_start, offset, r, v);
   };
   const AsteroidAt at = [&](double t, Vec3& r, Vec3& v) {
     radau.dense(t, r, v);
@@ -148,7 +169,9 @@ RunResult integrate_precise_run(const RunRequest& request, const RunOutputs& out
   RunResult result;
   std::vector<Approach> found;
   while (radau.state().t != t_limit) {
-    radau.step(acceleration, t_limit);
+    const double t = radau.state().t;
+    const double boundary = segment_end(table, epoch_jd, t, direction);
+    radau.step(acceleration, direction * (boundary - t_limit) < 0.0 ? boundary : t_limit);
     ++result.steps;
     const StepSpan step{radau.step_start().t, radau.state().t};
     bodies_at(table, epoch_jd, step.t_end, states);
