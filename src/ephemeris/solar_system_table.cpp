@@ -119,8 +119,12 @@ const double* SolarSystemTable::segment_at(double jd, double offset, double& x) 
 }
 
 void SolarSystemTable::positions(double jd, std::array<Vec3, kBodyCount>& out) const {
+  positions(jd, 0.0, out);
+}
+
+void SolarSystemTable::positions(double jd, double offset, std::array<Vec3, kBodyCount>& out) const {
   double x = 0.0;
-  const double* c = segment_at(jd, 0.0, x);
+  const double* c = segment_at(jd, offset, x);
   double t[kNodes];
   chebyshev_polynomials(x, kNodes, t);
   for (int b = 0; b < kBodyCount; ++b) {

@@ -59,6 +59,8 @@ class SolarSystemTable {
   void states(double jd, double offset, BodyStates& out) const;
   // Positions only (cheaper; for force evaluations).
   void positions(double jd, std::array<Vec3, kBodyCount>& out) const;
+  // Positions only at jd + offset (days), the sum kept exact as for states.
+  void positions(double jd, double offset, std::array<Vec3, kBodyCount>& out) const;
 
   // The segments: every body shares them, each segment_days() long (days) with coefficient_count()
   // Chebyshev coefficients per coordinate.

@@ -2,6 +2,8 @@
 // The field of the precise model on a massless asteroid: the Sun, the planets, Pluto, the Moon,
 // Ceres, Pallas and Vesta as point masses where the ephemeris puts them, and the Sun's relativity
 // in its test-particle form. Barycentric ICRF axes; AU, days (TDB), AU/day, GM in AU^3/day^2.
+#include <array>
+
 #include "common/vec3.h"
 #include "ephemeris/solar_system_table.h"
 
@@ -40,6 +42,12 @@ class PreciseForce {
   // table: the bodies; epoch_jd: the Julian Day (TDB) of t = 0.
   PreciseForce(const ephemeris::SolarSystemTable& table, double epoch_jd)
       : table_(table), epoch_jd_(epoch_jd) {}
+  // The bodies' velocities (AU/day) that the Sun's relativity takes for the next step: those at
+  // its start. The relativity term is 1e-8 of the field and the velocities change by 1e-6 in a
+  // step, so the positions alone are read at each evaluation, at half the cost.
+  void set_velocities(const ephemeris::BodyStates& at_step_start) {
+    velocities_ = at_step_start.velocity;
+  }
   // centre: the index (ephemeris::Body) of the body at the origin, or kBarycentre.
   void set_centre(int centre) { centre_ = centre; }
   int centre() const { return centre_; }
@@ -51,6 +59,7 @@ class PreciseForce {
   const ephemeris::SolarSystemTable& table_;
   double epoch_jd_;
   int centre_ = kBarycentre;
+  std::array<Vec3, ephemeris::kBodyCount> velocities_{};
 };
 
 }  // namespace zorvant

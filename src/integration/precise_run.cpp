@@ -171,6 +171,7 @@ RunResult integrate_precise_run(const RunRequest& request, const RunOutputs& out
   while (radau.state().t != t_limit) {
     const double t = radau.state().t;
     const double boundary = segment_end(table, epoch_jd, t, direction);
+    force.set_velocities(states);  // the bodies at the step's start
     radau.step(acceleration, direction * (boundary - t_limit) < 0.0 ? boundary : t_limit);
     ++result.steps;
     const StepSpan step{radau.step_start().t, radau.state().t};
