@@ -141,6 +141,7 @@ Astelem asteroid_of(const CatalogueRecord& record) {
   asteroid.peri = record.peri;
   asteroid.M = record.M;
   asteroid.epoch = record.epoch;
+  if (record.n > 0.0) asteroid.mean_motion_deg_per_day = record.n;  // a blank field reads 0
   return asteroid;
 }
 

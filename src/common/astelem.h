@@ -1,5 +1,6 @@
 #pragma once
 // The asteroid record: what the catalogue search or the hand entry obtained.
+#include <limits>
 #include <string>
 
 namespace zorvant {
@@ -19,6 +20,9 @@ struct Astelem {
   double peri = 0.0;          // argument of perihelion, degrees
   double M = 0.0;             // mean anomaly at the epoch, degrees
   double epoch = 0.0;         // Julian Date of the elements: t = 0 of every run (julito)
+  // The catalogue's mean daily motion n, degrees/day, when its line has one; NaN otherwise (hand
+  // entry). Only the precise model reads it (a from n); the design's model takes a as it stands.
+  double mean_motion_deg_per_day = std::numeric_limits<double>::quiet_NaN();
 };
 
 }  // namespace zorvant

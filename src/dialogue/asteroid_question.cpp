@@ -30,6 +30,7 @@ void refuse_epoch() {
 }  // namespace
 
 void enter_elements_by_hand(Astelem& asteroid) {
+  asteroid.mean_motion_deg_per_day = Astelem{}.mean_motion_deg_per_day;  // none typed: a as it is
   for (;;) {
     asteroid.a = ask("a (AU)?");
     if (asteroid.a > 0.0) break;

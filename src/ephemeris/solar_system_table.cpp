@@ -107,16 +107,24 @@ std::optional<SolarSystemTable> SolarSystemTable::build(double first_jd, double 
   return table;
 }
 
-const double* SolarSystemTable::segment_at(double jd, double& x) const {
-  const double position = (jd - first_jd_) / segment_days_;
+const double* SolarSystemTable::segment_at(double jd, double offset, double& x) const {
+  const double position = ((jd - first_jd_) + offset) / segment_days_;
   const int s = std::clamp(static_cast<int>(std::floor(position)), 0, segments_ - 1);
-  x = 2.0 * (position - s) - 1.0;
+  // The time within the segment from the segment's own start, as the fit placed its nodes: taken
+  // from position, which counts up to some 20,000 segments, it would be rounded to 1e-11 days and
+  // the bodies would jitter by that much of their motion (1e-12 AU for the Earth).
+  const double start = first_jd_ + s * segment_days_;
+  x = 2.0 * (((jd - start) + offset) / segment_days_) - 1.0;
   return &coefficients_[static_cast<std::size_t>(s) * kPerSegment];
 }
 
 void SolarSystemTable::positions(double jd, std::array<Vec3, kBodyCount>& out) const {
+  positions(jd, 0.0, out);
+}
+
+void SolarSystemTable::positions(double jd, double offset, std::array<Vec3, kBodyCount>& out) const {
   double x = 0.0;
-  const double* c = segment_at(jd, x);
+  const double* c = segment_at(jd, offset, x);
   double t[kNodes];
   chebyshev_polynomials(x, kNodes, t);
   for (int b = 0; b < kBodyCount; ++b) {
@@ -127,9 +135,11 @@ void SolarSystemTable::positions(double jd, std::array<Vec3, kBodyCount>& out) c
   }
 }
 
-void SolarSystemTable::states(double jd, BodyStates& out) const {
+void SolarSystemTable::states(double jd, BodyStates& out) const { states(jd, 0.0, out); }
+
+void SolarSystemTable::states(double jd, double offset, BodyStates& out) const {
   double x = 0.0;
-  const double* c = segment_at(jd, x);
+  const double* c = segment_at(jd, offset, x);
   double t[kNodes];
   double dt[kNodes];
   chebyshev_polynomials(x, kNodes, t);

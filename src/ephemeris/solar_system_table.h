@@ -53,8 +53,14 @@ class SolarSystemTable {
   double last_jd() const { return last_jd_; }
   // All bodies at jd (TDB), first_jd() <= jd <= last_jd(). Thread-safe (const, no shared mutation).
   void states(double jd, BodyStates& out) const;
+  // All bodies at jd + offset (days), the sum kept exact within the segment: a moment near JD 2.46e6
+  // held in one double is rounded to 4.7e-10 days (1.2 m of the Earth's motion), held as a Julian
+  // Day and a part of a day it is not.
+  void states(double jd, double offset, BodyStates& out) const;
   // Positions only (cheaper; for force evaluations).
   void positions(double jd, std::array<Vec3, kBodyCount>& out) const;
+  // Positions only at jd + offset (days), the sum kept exact as for states.
+  void positions(double jd, double offset, std::array<Vec3, kBodyCount>& out) const;
 
   // The segments: every body shares them, each segment_days() long (days) with coefficient_count()
   // Chebyshev coefficients per coordinate.
@@ -63,8 +69,8 @@ class SolarSystemTable {
 
  private:
   SolarSystemTable() = default;
-  // The segment holding jd and jd's normalised time in it (-1 to +1).
-  const double* segment_at(double jd, double& x) const;
+  // The segment holding jd + offset and its normalised time in it (-1 to +1).
+  const double* segment_at(double jd, double offset, double& x) const;
 
   double first_jd_ = 0.0;      // TDB
   double last_jd_ = 0.0;       // TDB

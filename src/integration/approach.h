@@ -3,15 +3,24 @@
 // close-approach file of a dialogue run, the rows of a catalogue survey, a test's record.
 namespace zorvant {
 
-// One closest approach whose planet-centred pericentre lies within 2.1 Hill radii of the planet.
+// The body code of the Moon, which only the precise model has (the .clo writes it as body 10).
+constexpr int kMoonCode = 10;
+
+// One closest approach: in the design's model one whose planet-centred pericentre lies within 2.1
+// Hill radii of the planet; in the precise model every least distance within 0.2 AU of a planet,
+// Pluto or the Moon, those beyond the logging radius marked so.
 struct Approach {
   double t_years = 0.0;           // moment of the closest approach, years since the run's epoch
-  double distance_au = 0.0;       // pericentre distance of the planet-centred conic, AU
+  double distance_au = 0.0;       // pericentre distance of the planet-centred conic (the precise
+                                  // model: the least distance from the centre itself), AU
   double planet_radius_au = 0.0;  // the planet's radius, AU
-  double speed_km_s = 0.0;        // planet-centred speed at that pericentre, km/s
+  double speed_km_s = 0.0;        // planet-centred speed at that pericentre (at that moment), km/s
   double energy = 0.0;            // planet-centred two-body energy per unit mass, AU^2/yr^2
-  int planet_code = 0;            // 1 Mercury .. 9 Pluto
+  int planet_code = 0;            // 1 Mercury .. 9 Pluto, kMoonCode the Moon
   bool collision = false;         // the pericentre lies inside the planet
+  // Within the logging radius (2.1 Hill radii of the planet; for the Moon the Earth's): the .clo
+  // and the listing keep only these. Every approach of the design's model is.
+  bool within_logging_radius = true;
 };
 
 class ApproachSink {

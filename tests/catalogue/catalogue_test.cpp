@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -83,6 +84,15 @@ TEST(CatalogueLine, FieldsOfARealRecord) {
   EXPECT_EQ(record->e, 0.2227385);
   EXPECT_EQ(record->n, 0.55973997);
   EXPECT_EQ(record->a, 1.4581823);
+  EXPECT_EQ(asteroid_of(*record).mean_motion_deg_per_day, 0.55973997);
+  EXPECT_EQ(asteroid_of(*record).a, 1.4581823);
+}
+
+TEST(CatalogueLine, ABlankMeanMotionIsAbsent) {
+  const auto record = parse_catalogue_line("K02A29A 24.1   0.15 K1972 132.20267");
+  ASSERT_TRUE(record);
+  EXPECT_TRUE(std::isnan(asteroid_of(*record).mean_motion_deg_per_day));
+  EXPECT_TRUE(std::isnan(Astelem{}.mean_motion_deg_per_day));  // nor has a hand entry one
 }
 
 // The console redirected into a string while a search runs in this process.

@@ -1,0 +1,231 @@
+#include "integration/precise_radau.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace zorvant {
+namespace {
+
+constexpr int kN = RadauIntegrator::kNodes;
+// The Gauss-Radau spacings of the step, h_1..h_7 (h_0 = 0): the roots of (P_7 + P_8)(2h - 1),
+// P_n the Legendre polynomials, apart from h = 0.
+constexpr double kSpacing[kN + 1] = {
+    0.0,
+    0.0562625605369221464656521910323,
+    0.180240691736892364987579942809,
+    0.352624717113169637373907770171,
+    0.547153626330555383001448557652,
+    0.734210177215410531523210608307,
+    0.885320946839095768090359762932,
+    0.977520613561287501891174500429,
+};
+
+constexpr int kMaxIterations = 12;        // predictor-corrector passes per step at most
+constexpr double kSettled = 1e-16;        // change of b_6 relative to the acceleration: settled
+constexpr double kSafety = 0.25;          // a step shrinks by no more than this before it is
+                                          // redone, and grows by at most its inverse
+constexpr double kOrderExponent = 1.0 / 7.0;  // the error of b_6 goes as the step to the 7th power
+constexpr int kMaxRedos = 64;             // a step is redone smaller at most this often
+
+// The acceleration in Newton form, a(h) = a0 + sum_k g_k prod_{j<k} (h - h_j), turned into powers:
+// newton[k][j] is the coefficient of h^(j+1) in prod_{j<k} (h - h_j), k = 1..7.
+struct Tables {
+  double newton[kN + 1][kN] = {};
+  double inverse_gap[kN + 1][kN + 1] = {};  // 1 / (h_n - h_k), k < n
+  double binomial[kN + 1][kN + 1] = {};     // C(n, k)
+};
+
+constexpr Tables make_tables() {
+  Tables t;
+  double product[kN] = {};  // coefficients of h^1..h^7
+  product[0] = 1.0;         // prod_{j<1} (h - h_j) = h
+  for (int k = 1; k <= kN; ++k) {
+    if (k > 1) {
+      for (int m = kN - 1; m >= 0; --m)
+        product[m] = (m > 0 ? product[m - 1] : 0.0) - kSpacing[k - 1] * product[m];
+    }
+    for (int m = 0; m < kN; ++m) t.newton[k][m] = product[m];
+  }
+  for (int n = 1; n <= kN; ++n)
+    for (int k = 0; k < n; ++k) t.inverse_gap[n][k] = 1.0 / (kSpacing[n] - kSpacing[k]);
+  for (int n = 0; n <= kN; ++n) {
+    t.binomial[n][0] = 1.0;
+    for (int k = 1; k <= n; ++k)
+      t.binomial[n][k] = t.binomial[n - 1][k - 1] + (k < n ? t.binomial[n - 1][k] : 0.0);
+  }
+  return t;
+}
+
+constexpr Tables kTables = make_tables();
+
+double largest_component(const Vec3& a) {
+  return std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)});
+}
+
+// Position and velocity at the fraction h of a step of dt from (r0, v0) with acceleration
+// a0 + sum b_k h^(k+1): the polynomial integrated once and twice.
+void at_fraction(double h, double dt, const Vec3& r0, const Vec3& v0, const Vec3& a0,
+                 const std::array<Vec3, kN>& b, Vec3& r, Vec3& v) {
+  Vec3 position_sum = (1.0 / ((kN + 1) * (kN + 2))) * b[kN - 1];
+  Vec3 velocity_sum = (1.0 / (kN + 1)) * b[kN - 1];
+  for (int k = kN - 2; k >= 0; --k) {
+    position_sum = (1.0 / ((k + 2) * (k + 3))) * b[static_cast<std::size_t>(k)] + h * position_sum;
+    velocity_sum = (1.0 / (k + 2)) * b[static_cast<std::size_t>(k)] + h * velocity_sum;
+  }
+  const double step = h * dt;
+  r = r0 + step * v0 + (step * step) * (0.5 * a0 + h * position_sum);
+  v = v0 + step * (a0 + h * velocity_sum);
+}
+
+// sum += add, carrying the rounding in compensation (Kahan).
+void compensated_add(double& sum, double add, double& compensation) {
+  const double y = add - compensation;
+  const double t = sum + y;
+  compensation = (t - sum) - y;
+  sum = t;
+}
+
+void compensated_add(Vec3& sum, const Vec3& add, Vec3& compensation) {
+  compensated_add(sum.x, add.x, compensation.x);
+  compensated_add(sum.y, add.y, compensation.y);
+  compensated_add(sum.z, add.z, compensation.z);
+}
+
+}  // namespace
+
+void RadauIntegrator::start(const ParticleState& state, double first_step) {
+  start_ = state;
+  state_ = state;
+  dense_start_ = state;
+  have_start_acceleration_ = false;
+  have_prediction_ = false;
+  b_ = {};
+  predicted_ = {};
+  dense_b_ = {};
+  round_off_r_ = {};
+  round_off_v_ = {};
+  round_off_t_ = 0.0;
+  done_ = 0.0;
+  next_ = first_step;
+}
+
+double RadauIntegrator::try_step(const ParticleAcceleration& acceleration, double dt) {
+  const Vec3 a0 = start_acceleration_;
+  // The Newton form of the predicted polynomial, from the last coefficient down.
+  std::array<Vec3, kN + 1> g{};
+  for (int k = kN; k >= 1; --k) {
+    Vec3 value = b_[static_cast<std::size_t>(k - 1)];
+    for (int above = k + 1; above <= kN; ++above)
+      value = value - kTables.newton[above][k - 1] * g[static_cast<std::size_t>(above)];
+    g[static_cast<std::size_t>(k)] = value;
+  }
+  Vec3 a_end;
+  double last_change = std::numeric_limits<double>::infinity();
+  for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
+    double change = 0.0;
+    for (int n = 1; n <= kN; ++n) {
+      Vec3 r, v;
+      at_fraction(kSpacing[n], dt, start_.r, start_.v, a0, b_, r, v);
+      const Vec3 a = acceleration(start_.t, kSpacing[n] * dt, r, v);
+      ++evaluations_;
+      // Divided differences give the new g_n; its change moves b_0..b_(n-1).
+      Vec3 gn = (1.0 / kSpacing[n]) * (a - a0);
+      for (int k = 1; k < n; ++k)
+        gn = kTables.inverse_gap[n][k] * (gn - g[static_cast<std::size_t>(k)]);
+      const Vec3 dg = gn - g[static_cast<std::size_t>(n)];
+      g[static_cast<std::size_t>(n)] = gn;
+      for (int j = 0; j < n; ++j) b_[static_cast<std::size_t>(j)] += kTables.newton[n][j] * dg;
+      if (n == kN) {
+        a_end = a;
+        change = largest_component(dg) / largest_component(a);
+      }
+    }
+    if (!(change > kSettled)) break;                 // settled (or not a number: no use going on)
+    if (iteration > 1 && change >= last_change) break;  // no longer improving: rounding rules
+    last_change = change;
+  }
+  return largest_component(b_[kN - 1]) / largest_component(a_end);
+}
+
+void RadauIntegrator::step(const ParticleAcceleration& acceleration, double t_limit) {
+  if (!have_start_acceleration_) {
+    start_acceleration_ = acceleration(start_.t, 0.0, start_.r, start_.v);
+    ++evaluations_;
+    have_start_acceleration_ = true;
+  }
+  double dt = next_;
+  double ratio = 1.0;
+  for (int redo = 0;; ++redo) {
+    const double remaining = t_limit - start_.t;
+    if (std::fabs(dt) >= std::fabs(remaining)) dt = remaining;
+    if (quantum_ > 0.0 && dt != remaining) {
+      const double end = std::round((start_.t + dt) / quantum_) * quantum_;
+      dt = end != start_.t ? end - start_.t : std::copysign(quantum_, dt);
+    }
+    const double error = try_step(acceleration, dt);
+    if (!std::isfinite(error)) {
+      ratio = kSafety;  // the field broke down within the step: try a shorter one
+    } else {
+      ratio = error > 0.0 ? std::pow(tolerance_ / error, kOrderExponent) : 1.0 / kSafety;
+      ratio = std::min(ratio, 1.0 / kSafety);
+    }
+    if (!(ratio < kSafety) || redo >= kMaxRedos) break;
+    // Too large a step: the same polynomial over the shorter step, and again.
+    double power = ratio;
+    for (auto& coefficient : b_) {
+      coefficient = power * coefficient;
+      power *= ratio;
+    }
+    have_prediction_ = false;
+    dt *= ratio;
+  }
+
+  // The step is taken: the end state from the polynomial, summed with compensation.
+  const Vec3 a0 = start_acceleration_;
+  Vec3 r_end, v_end;
+  at_fraction(1.0, dt, Vec3{}, Vec3{}, a0, b_, r_end, v_end);
+  dense_start_ = start_;
+  dense_a0_ = a0;
+  dense_b_ = b_;
+  state_ = start_;
+  compensated_add(state_.r, r_end + dt * start_.v, round_off_r_);
+  compensated_add(state_.v, v_end, round_off_v_);
+  compensated_add(state_.t, dt, round_off_t_);
+  done_ = dt;
+  next_ = dt * ratio;
+
+  // The next step's polynomial predicted from this one, shifted to start at h = 1 and stretched
+  // by the ratio of the steps; the correction the iteration made to this step's prediction is
+  // carried over.
+  std::array<Vec3, kN> extrapolated{};
+  double power = ratio;
+  for (int j = 0; j < kN; ++j) {
+    Vec3 sum;
+    for (int k = j; k < kN; ++k)
+      sum += kTables.binomial[k + 1][j + 1] * b_[static_cast<std::size_t>(k)];
+    extrapolated[static_cast<std::size_t>(j)] = power * sum;
+    power *= ratio;
+  }
+  for (int j = 0; j < kN; ++j) {
+    const auto k = static_cast<std::size_t>(j);
+    const Vec3 correction = have_prediction_ ? b_[k] - predicted_[k] : Vec3{};
+    predicted_[k] = extrapolated[k];
+    b_[k] = extrapolated[k] + correction;
+  }
+  have_prediction_ = true;
+  start_ = state_;
+  have_start_acceleration_ = false;
+}
+
+void RadauIntegrator::dense(double t, Vec3& r, Vec3& v) const {
+  if (done_ == 0.0) {
+    r = state_.r;
+    v = state_.v;
+    return;
+  }
+  const double h = (t - dense_start_.t) / done_;
+  at_fraction(h, done_, dense_start_.r, dense_start_.v, dense_a0_, dense_b_, r, v);
+}
+
+}  // namespace zorvant

@@ -1,0 +1,207 @@
+#include "integration/precise_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "common/constants.h"
+#include "integration/model.h"
+#include "integration/perturb.h"
+#include "integration/precise_approaches.h"
+#include "integration/precise_force.h"
+#include "integration/precise_start.h"
+
+namespace zorvant {
+namespace {
+
+constexpr double kFirstStepDays = 1.0;        // the first step tried; the integrator adapts it
+constexpr double kRecordSlack = 1e-6;         // days: an output step this far past the span counts
+// Steps end on whole multiples of this, days: a Julian Day of the accepted range (2^21 to 2^22)
+// plus such a time is a double exactly, so the table is read at each step's start unrounded.
+constexpr double kTimeQuantum = 1.0 / (1 << 30) / 2.0;
+constexpr double kSegmentSlack = 1e-7;       // days: a step ending this near a segment's end
+                                              // ends there
+constexpr double kCentreZone = 1.0;          // Hill radii: within it the body is the origin
+constexpr double kMinimumSemiMajorAxis = 5e-6;  // AU: below it (or hyperbolic) the asteroid leaves,
+                                                // as in the design's drift
+
+std::size_t index_of(ephemeris::Body body) { return static_cast<std::size_t>(body); }
+
+// The design's removal rules on the heliocentric state at the end of a step: near the Sun or
+// heading into it, no longer elliptic, or far away. As in the design's model, where a body near a
+// planet is not drifted, the orbit about the Sun is not judged within 3 Hill radii of a body.
+bool leaves_the_run(const ParticleState& asteroid, const ephemeris::BodyStates& states) {
+  const std::size_t sun = index_of(ephemeris::Body::sun);
+  const Vec3 r = asteroid.r - states.position[sun];
+  const Vec3 v = asteroid.v - states.velocity[sun];
+  const double rhel = norm(r);
+  if (!std::isfinite(rhel) || !std::isfinite(norm(v))) return true;
+  if (rhel < kSolarCollisionRadius) return true;
+  for (int k = 0; k < static_cast<int>(kApproachBodies.size()); ++k) {
+    const std::size_t b = index_of(kApproachBodies[static_cast<std::size_t>(k)].body);
+    const double encounter_zone = logging_radius(states, k) * (kEncounterZone / kLoggedZone);
+    if (norm(asteroid.r - states.position[b]) < encounter_zone) return false;
+  }
+  const double mu = ephemeris::kBodyGm[sun];
+  const double a = 1.0 / (2.0 / rhel - dot(v, v) / mu);
+  if (!(a >= kMinimumSemiMajorAxis) || std::isinf(a)) return true;
+  if (a > kEscapeSemiMajorAxis && rhel > kEscapeDistance) return true;
+  const Vec3 h = cross(r, v);
+  const double e = std::sqrt(std::max(0.0, 1.0 - dot(h, h) / (mu * a)));
+  return a * (1.0 - e) < kSolarCollisionRadius && rhel < kNearSunDistance;
+}
+
+// The trajectory record at t days since the epoch, from the dense output of the last step.
+void write_record(TrajectorySink& file, const AsteroidAt& at,
+                  const ephemeris::SolarSystemTable& table, double epoch_jd, double t) {
+  Vec3 r, v;
+  at(t, r, v);
+  ephemeris::BodyStates states;
+  bodies_at(table, epoch_jd, t, states);
+  const Vec3 sun = states.position[index_of(ephemeris::Body::sun)];
+  const Vec3 earth = ephemeris::icrf_to_ecliptic(states.position[index_of(ephemeris::Body::earth)] - sun);
+  const Vec3 asteroid = ephemeris::icrf_to_ecliptic(r - sun);
+  file.write_record(epoch_jd + t, earth, norm(earth), asteroid);
+}
+
+// The body whose frame the asteroid is integrated in at barycentric r: of the bodies within
+// kCentreZone of their Hill radius (the Moon's taken about the Earth), the one that pulls hardest;
+// kBarycentre when there is none.
+int centre_for(const Vec3& r, const ephemeris::BodyStates& states) {
+  int centre = kBarycentre;
+  double strongest = 0.0;
+  const std::size_t earth = index_of(ephemeris::Body::earth);
+  for (int k = 0; k < static_cast<int>(kApproachBodies.size()); ++k) {
+    const ephemeris::Body body = kApproachBodies[static_cast<std::size_t>(k)].body;
+    const std::size_t b = index_of(body);
+    const double hill =
+        body == ephemeris::Body::moon
+            ? norm(states.position[b] - states.position[earth]) *
+                  std::cbrt(ephemeris::kBodyGm[b] / (3.0 * ephemeris::kBodyGm[earth]))
+            : logging_radius(states, k) / kLoggedZone;
+    const double d = norm(r - states.position[b]);
+    const double pull = ephemeris::kBodyGm[b] / (d * d);
+    if (d < kCentreZone * hill && pull > strongest) {
+      strongest = pull;
+      centre = static_cast<int>(b);
+    }
+  }
+  return centre;
+}
+
+// The end of the table's segment that the step from t (days since epoch_jd) would leave first,
+// days since the epoch, in the direction of time. The table's segments are fitted one by one, so
+// the bodies jump by the fit's error where two meet: a step across a jump would shrink without
+// end, a step that ends there sees none.
+double segment_end(const ephemeris::SolarSystemTable& table, double epoch_jd, double t,
+                   double direction) {
+  const double length = table.segment_days();
+  const double position = (epoch_jd + t - table.first_jd()) / length;  // segments from the first
+  double k = direction > 0.0 ? std::floor(position) + 1.0 : std::ceil(position) - 1.0;
+  if (std::fabs(k - position) * length < kSegmentSlack) k += direction;  // t is on that end
+  return (table.first_jd() + k * length) - epoch_jd;  // the table's own start of segment k
+}
+
+}  // namespace
+
+JulianDaySpan precise_run_span(const RunRequest& request) {
+  const double end = request.asteroid.epoch + request.span_years * kDaysPerYear;
+  return {std::min(request.asteroid.epoch, end), std::max(request.asteroid.epoch, end)};
+}
+
+RunResult integrate_precise_run(const RunRequest& request, const RunOutputs& outputs,
+                                const ephemeris::SolarSystemTable& table, double tolerance) {
+  const double epoch_jd = request.asteroid.epoch;  // t = 0 of the run
+  const double span = request.span_years * kDaysPerYear;  // days, signed
+  const double direction = span < 0.0 ? -1.0 : 1.0;
+  const double output_step = direction * std::fabs(request.grid.output_step) * kDaysPerYear;
+  const double t_limit = std::round(
+      std::clamp(span, table.first_jd() - epoch_jd, table.last_jd() - epoch_jd) / kTimeQuantum) *
+      kTimeQuantum;
+
+  const CartesianState start = precise_start(request.asteroid, table);
+  ephemeris::BodyStates states;
+  bodies_at(table, epoch_jd, 0.0, states);
+  PreciseForce force(table, epoch_jd);
+  RadauIntegrator radau(tolerance, kTimeQuantum);
+  // Starts (or goes on) in the frame of centre from the barycentric state at t.
+  auto begin_in_frame = [&](int centre, double t, Vec3 r, Vec3 v, double first_step) {
+    if (centre != kBarycentre) {
+      r = r - states.position[static_cast<std::size_t>(centre)];
+      v = v - states.velocity[static_cast<std::size_t>(centre)];
+    }
+    force.set_centre(centre);
+    radau.start({t, r, v}, first_step);
+  };
+  begin_in_frame(centre_for(start.r, states), 0.0, start.r, start.v, direction * kFirstStepDays);
+  const ParticleAcceleration acceleration = [&force](double t_start, double offset, const Vec3& r,
+                                                      const Vec3& v) {
+    return force(t_start, offset, r, v);
+  };
+  const AsteroidAt at = [&](double t, Vec3& r, Vec3& v) {
+    radau.dense(t, r, v);
+    if (force.centre() == kBarycentre) return;
+    ephemeris::BodyStates bodies;
+    bodies_at(table, epoch_jd, t, bodies);
+    r += bodies.position[static_cast<std::size_t>(force.centre())];
+    v += bodies.velocity[static_cast<std::size_t>(force.centre())];
+  };
+  ApproachFinder finder(table, epoch_jd);
+  finder.begin(0.0, start.r, start.v);
+  IgnoredApproaches ignored;
+  ApproachSink& approaches = outputs.approaches != nullptr ? *outputs.approaches : ignored;
+
+  long long next_record = 0;  // the output steps written so far
+  // Writes the records of the output steps up to t (days) reached, within the span.
+  auto write_records_to = [&](double t) {
+    if (outputs.trajectory == nullptr) return;
+    for (;;) {
+      const double due = static_cast<double>(next_record) * output_step;
+      if (std::fabs(due) > std::fabs(t) + kRecordSlack ||
+          std::fabs(due) > std::fabs(span) + kRecordSlack)
+        return;
+      write_record(*outputs.trajectory, at, table, epoch_jd, due);
+      ++next_record;
+    }
+  };
+  write_records_to(0.0);
+
+  RunResult result;
+  std::vector<Approach> found;
+  while (radau.state().t != t_limit) {
+    const double t = radau.state().t;
+    const double boundary = segment_end(table, epoch_jd, t, direction);
+    force.set_velocities(states);  // the bodies at the step's start
+    radau.step(acceleration, direction * (boundary - t_limit) < 0.0 ? boundary : t_limit);
+    ++result.steps;
+    const StepSpan step{radau.step_start().t, radau.state().t};
+    bodies_at(table, epoch_jd, step.t_end, states);
+
+    found.clear();
+    finder.after_step(step, at, states, found);
+    if (std::none_of(found.begin(), found.end(), [](const Approach& a) { return a.collision; })) {
+      if (const auto collision = finder.impact(step, at, states)) found.push_back(*collision);
+    }
+    bool gone = false;
+    for (const Approach& approach : found) {
+      approaches.approach(approach);
+      if ((gone = approach.collision)) break;  // the asteroid ends there: nothing after it
+    }
+    const double reached = gone ? finder.impact_time() : step.t_end;
+    write_records_to(reached);
+    result.last_jd = epoch_jd + reached;
+    ParticleState end{step.t_end, {}, {}};
+    at(step.t_end, end.r, end.v);
+    if (gone || leaves_the_run(end, states)) break;
+    if (outputs.stop != nullptr && outputs.stop->load(std::memory_order_relaxed) != 0) {
+      result.outcome = RunOutcome::stopped;
+      break;
+    }
+    if (const int centre = centre_for(end.r, states); centre != force.centre())
+      begin_in_frame(centre, end.t, end.r, end.v, radau.next_step());
+  }
+  if (result.steps == 0) result.last_jd = epoch_jd;
+  return result;
+}
+
+}  // namespace zorvant

@@ -1,0 +1,28 @@
+#pragma once
+// One run of the precise model: the asteroid alone, massless, integrated by the Gauss-Radau
+// integrator in the field of the bodies of the table (precise_force), from its elements at their
+// epoch (precise_start). Called as integrate_run is, with the same request and outputs: the same
+// trajectory records (the Earth's centre at the origin) and the approaches of precise_approaches.
+#include "ephemeris/solar_system_table.h"
+#include "integration/precise_radau.h"
+#include "integration/run.h"
+
+namespace zorvant {
+
+// The Julian Days (TDB) that the table of a run must cover: its epoch and the end of its span.
+struct JulianDaySpan {
+  double first_jd = 0.0;
+  double last_jd = 0.0;
+};
+JulianDaySpan precise_run_span(const RunRequest& request);
+
+// request: the elements (the epoch's TT taken as TDB), the span in Julian years and the output
+// step of its grid (the grid's step is the design's and is not used); outputs: as for
+// integrate_run (planets and track are the design's and are not used). A run reaches no further
+// than the table: one whose span the table does not cover ends at its edge. tolerance: the
+// integrator's (see kRadauTolerance).
+RunResult integrate_precise_run(const RunRequest& request, const RunOutputs& outputs,
+                                const ephemeris::SolarSystemTable& table,
+                                double tolerance = kRadauTolerance);
+
+}  // namespace zorvant
