@@ -46,9 +46,9 @@ Figures one_run(double span) {
     close(pipe_ends[0]);
     std::ostringstream console;
     set_console_out(&console);
-    std::optional<PlanetStates> planets;
+    RunMemory memory;
     PlotData plot;
-    run_asteroid({apophis(), span, kOutputStep}, planets, plot);
+    run_asteroid({apophis(), span, kOutputStep}, memory, plot);
     const int records = plot.npts;
     if (write(pipe_ends[1], &records, sizeof records) != sizeof records) _exit(1);
     _exit(0);

@@ -11,6 +11,7 @@
 #include "common/version.h"
 #include "common/number_token.h"
 #include "dialogue/driver.h"
+#include "integration/model_choice.h"
 #include "survey/survey.h"
 
 namespace zorvant {
@@ -92,12 +93,30 @@ void read_shard(const std::string& text, SurveyOptions& options) {
   options.shard_count = static_cast<int>(*count);
 }
 
+const std::string kModelAllowed = "design (the default) or precise";
+
+// --model NAME: the model that the runs follow.
+void read_model(const std::string& text, Model& model) {
+  const std::optional<Model> named = model_named(text);
+  if (!named) throw CLI::ValidationError("--model", kModelAllowed);
+  model = *named;
+}
+
 }  // namespace
 
 int run_command_line(int argc, char** argv) {
   CLI::App app(kDescription, "zorvant2");
   app.footer(kFooter);
   app.set_version_flag("--version", std::string("ZORVANT2 ") + kVersion);
+
+  Model model = Model::design;
+  app.add_option_function<std::string>(
+         "--model", [&](const std::string& text) { read_model(text, model); },
+         "the model of the Solar System the runs follow: design (the default: the nine planets\n"
+         "from the planet table, the Earth-Moon barycentre as the Earth) or precise (the bodies\n"
+         "of JPL DE431 from the Swiss Ephemeris, the Earth and the Moon apart, the Sun's\n"
+         "relativity, an adaptive integrator)")
+      ->type_name("NAME");
 
   SurveyOptions survey;
   CLI::App* approaches = app.add_subcommand(
@@ -132,7 +151,7 @@ int run_command_line(int argc, char** argv) {
     return kUsageError;
   }
   if (approaches->parsed()) return run_survey(survey);
-  return run_driver();
+  return run_driver(model);
 }
 
 }  // namespace zorvant

@@ -27,20 +27,20 @@ TEST(RunStep, ThePlanetsOfAnEpochServeEveryRunOfThatEpoch) {
   };
   {
     InFolder here;
-    std::optional<PlanetStates> planets;
-    ASSERT_TRUE(run_asteroid({apophis, 30.0, 0.1}, planets, plot));
-    ASSERT_TRUE(planets.has_value());
-    EXPECT_EQ(planets->epoch_jd, apophis.epoch);
-    const double earth_x = planets->pos[2].x;
-    ASSERT_TRUE(run_asteroid({apophis, -40.0, 0.1}, planets, plot));  // a new span
-    ASSERT_TRUE(run_asteroid({aa29, 30.0, 0.1}, planets, plot));      // another asteroid
-    EXPECT_EQ(planets->pos[2].x, earth_x);
+    RunMemory memory;
+    ASSERT_TRUE(run_asteroid({apophis, 30.0, 0.1}, memory, plot));
+    ASSERT_TRUE(memory.planets.has_value());
+    EXPECT_EQ(memory.planets->epoch_jd, apophis.epoch);
+    const double earth_x = memory.planets->pos[2].x;
+    ASSERT_TRUE(run_asteroid({apophis, -40.0, 0.1}, memory, plot));  // a new span
+    ASSERT_TRUE(run_asteroid({aa29, 30.0, 0.1}, memory, plot));      // another asteroid
+    EXPECT_EQ(memory.planets->pos[2].x, earth_x);
     kept_files = files();
   }
   {
     InFolder here;
     for (const RunChoice& choice : {RunChoice{apophis, -40.0, 0.1}, RunChoice{aa29, 30.0, 0.1}}) {
-      std::optional<PlanetStates> none;
+      RunMemory none;
       ASSERT_TRUE(run_asteroid(choice, none, plot));
     }
     fresh_files = files();

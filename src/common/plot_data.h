@@ -18,6 +18,8 @@ struct PlotData {
   double last_jd = std::numeric_limits<double>::quiet_NaN();
   // The title line above the asteroid's name: what span and step the points show ("" for none).
   std::string span_title;
+  // What model the points follow, for the page's header ("" for the design's model).
+  std::string model_title;
 };
 
 }  // namespace zorvant

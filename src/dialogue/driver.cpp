@@ -38,7 +38,8 @@ struct Session {
   char animation_answer = ' ';       // 'N' or 'n': static plot
   PlotData plot;
   PlotWindow window;
-  std::optional<PlanetStates> planets;  // the planets at the epoch of the last run
+  Model model = Model::design;       // the model every run follows
+  RunMemory memory;                  // what one run leaves for the next
 };
 
 void write_main_menu() {
@@ -92,7 +93,7 @@ void tell_saved(const PlotOutcome& outcome) {
 
 // The run with its files; false when a file could not be made (the span is then asked again).
 bool run(Session& s) {
-  if (!run_asteroid({s.asteroid, s.span_years, s.requested_step_years}, s.planets, s.plot))
+  if (!run_asteroid({s.asteroid, s.span_years, s.requested_step_years, s.model}, s.memory, s.plot))
     return false;
   if (!(s.plot.xymax >= 0.0f)) say("NOTHING TO DRAW: THE TRAJECTORY FILE HOLDS NO FINITE POINT");
   s.window = plotlim(s.plot.xymax);
@@ -129,8 +130,9 @@ Step after_zoom_menu(Session& s) {
 
 }  // namespace
 
-int run_driver() {
+int run_driver(Model model) {
   Session s;
+  s.model = model;
   try {
     write_banner();
     Step step = Step::asteroid;

@@ -1,11 +1,14 @@
 #include "dialogue/run_step.h"
 
+#include <algorithm>
+
 #include "common/console_output.h"
 #include "common/file_names.h"
 #include "dialogue/approach_listing.h"
 #include "common/interruption.h"
 #include "dialogue/logged_approaches.h"
 #include "dialogue/span_title.h"
+#include "integration/precise_run.h"
 #include "integration/run.h"
 #include "output/run_files.h"
 
@@ -24,13 +27,34 @@ const char* removal_words(Removal removal) {
   return nullptr;
 }
 
+// The table of the ephemeris's bodies for the precise run of request: the one kept when it covers
+// the run, else a new one; nullptr, after one console line saying why, when none can be had.
+const ephemeris::SolarSystemTable* table_for(const RunRequest& request, RunMemory& memory) {
+  const JulianDaySpan span = precise_run_span(request);
+  const double first = std::min(span.first_jd, span.last_jd);
+  const double last = std::max(span.first_jd, span.last_jd);
+  if (memory.table && memory.table->first_jd() <= first && last <= memory.table->last_jd())
+    return &*memory.table;
+  std::string problem;
+  memory.table = ephemeris::SolarSystemTable::build(first, last, &problem);
+  if (!memory.table) {
+    say(problem);
+    return nullptr;
+  }
+  return &*memory.table;
+}
+
 }  // namespace
 
-bool run_asteroid(const RunChoice& choice, std::optional<PlanetStates>& planets, PlotData& plot) {
+bool run_asteroid(const RunChoice& choice, RunMemory& memory, PlotData& plot) {
   RunRequest request;
   request.asteroid = choice.asteroid;
   request.span_years = choice.span_years;
   request.grid = time_grid(choice.span_years, choice.requested_step_years);
+  // The precise model's bodies first: a span the ephemeris does not cover changes no file.
+  const ephemeris::SolarSystemTable* table = nullptr;
+  if (choice.model == Model::precise && (table = table_for(request, memory)) == nullptr)
+    return false;
 
   const std::string xyz_name = file_name(file_name_field(choice.asteroid.desig, ".xyz"));
   const std::string clo_name = file_name(file_name_field(choice.asteroid.desig, ".clo"));
@@ -41,17 +65,23 @@ bool run_asteroid(const RunChoice& choice, std::optional<PlanetStates>& planets,
       .number(request.grid.output_step)
       .text(" years")
       .write();
+  if (table != nullptr) say(kPreciseModelText);
 
-  if (!planets || planets->epoch_jd != choice.asteroid.epoch)
-    planets = planets_at_epoch(choice.asteroid.epoch);
   LoggedApproaches approaches(files.log, choice.asteroid.epoch);
   const InterruptionWatch watch;
   RunOutputs outputs;
   outputs.trajectory = &files.trajectory;
   outputs.approaches = &approaches;
   outputs.stop = &watch.stop();
-  outputs.planets = &*planets;
-  const RunResult result = integrate_run(request, outputs);
+  RunResult result;
+  if (table != nullptr) {
+    result = integrate_precise_run(request, outputs, *table);
+  } else {
+    if (!memory.planets || memory.planets->epoch_jd != choice.asteroid.epoch)
+      memory.planets = planets_at_epoch(choice.asteroid.epoch);
+    outputs.planets = &*memory.planets;
+    result = integrate_run(request, outputs);
+  }
   files.close();
 
   if (const int signal_number = watch.stop().load(); signal_number != 0) {
@@ -79,6 +109,7 @@ bool run_asteroid(const RunChoice& choice, std::optional<PlanetStates>& planets,
   write_approach_listing(approaches.found(), choice.asteroid.epoch);
   read_trajectory(xyz_name, plot);
   plot.span_title = span_title(plot.first_jd, plot.last_jd, request.grid.output_step);
+  plot.model_title = table != nullptr ? kPreciseModelTitle : "";
   return true;
 }
 

@@ -68,7 +68,7 @@ PlotOutcome orbplot(const PlotData& plot, const PlotWindow& window, const std::s
   choose_screen();
   kit::disini();
   if (kit::plot_problem().empty()) {
-    set_up_plot_page(kScreenNameHeight, kTicksBetweenLabels, astname, plot.span_title);
+    set_up_plot_page(kScreenNameHeight, kTicksBetweenLabels, astname, plot);
     const int points = points_held(plot);
     if (animated(animation_answer)) {
       animate(plot, window, std::max(points, 1));
@@ -85,7 +85,7 @@ PlotOutcome export_orbplot(ExportFormat format, const std::string& desig, const 
   kit::make_plot_file([&] {
     kit::disini();
     if (kit::plot_problem().empty()) {
-      set_up_plot_page(kFileNameHeight, kTicksBetweenLabels, astname, plot.span_title);
+      set_up_plot_page(kFileNameHeight, kTicksBetweenLabels, astname, plot);
       orbit_frame(plot, window, points_held(plot));
     }
     kit::disfin();

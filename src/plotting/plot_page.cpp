@@ -29,11 +29,12 @@ void choose_screen() {
 }
 
 void set_up_plot_page(int name_height, int ticks_between_labels, const std::string& astname,
-                      const std::string& span_title) {
+                      const PlotData& plot) {
   kit::errmod("ALL", "OFF");
   kit::pagera();
   kit::pagfll(0);
-  kit::paghdr(std::string("ZORVANT2 ") + kVersion + " (", ")", 1, 1);
+  kit::paghdr(std::string("ZORVANT2 ") + kVersion + " (",
+              plot.model_title.empty() ? std::string(")") : ") " + plot.model_title, 1, 1);
   kit::axspos(kAxisLeft, kAxisBottom);
   kit::axslen(kAxisLength, kAxisLength);
   kit::height(kLabelHeight);
@@ -42,7 +43,7 @@ void set_up_plot_page(int name_height, int ticks_between_labels, const std::stri
   kit::name("Y (AU)", "Y");
   kit::ticlen(kMajorTick, kMinorTick);
   kit::ticks(ticks_between_labels, "XY");
-  kit::titlin(span_title, kSpanTitleLine);
+  kit::titlin(plot.span_title, kSpanTitleLine);
   kit::titlin(astname, kTitleLine);
 }
 

@@ -8,12 +8,12 @@
 namespace zorvant {
 
 // Page and axis set-up (page points of the kit): all kit messages off, page border, black page,
-// header, the square axis system at (400, 1840) with sides of 1700, labels and title 26 high,
-// axis names name_height high, ticks 24 and 8 long, ticks_between_labels on both axes, the
-// asteroid's name as title line 4 and span_title (the dates and the step of the points) as title
-// line 3, above it.
+// header (with the model of the points when it is not the design's), the square axis system at
+// (400, 1840) with sides of 1700, labels and title 26 high, axis names name_height high, ticks 24
+// and 8 long, ticks_between_labels on both axes, the asteroid's name as title line 4 and the
+// plot's span title (the dates and the step of the points) as title line 3, above it.
 void set_up_plot_page(int name_height, int ticks_between_labels, const std::string& astname,
-                      const std::string& span_title);
+                      const PlotData& plot);
 
 // Within an axis system: a small disc in the path's colour at the path's first point, so that the
 // direction of time can be read (a disc, since the loops of a path look like open circles);

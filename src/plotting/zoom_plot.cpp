@@ -42,7 +42,7 @@ PlotOutcome zoomplot(const PlotData& plot, const std::string& astname) {
   choose_screen();
   kit::disini();
   if (kit::plot_problem().empty()) {
-    set_up_plot_page(kNameHeight, kTicksBetweenLabels, astname, plot.span_title);
+    set_up_plot_page(kNameHeight, kTicksBetweenLabels, astname, plot);
     zoom_frame(plot, kScreenEarthHeight);
   }
   return finish_plot();
@@ -54,7 +54,7 @@ PlotOutcome export_zoomplot(ExportFormat format, const std::string& desig, const
   kit::make_plot_file([&] {
     kit::disini();
     if (kit::plot_problem().empty()) {
-      set_up_plot_page(kNameHeight, kTicksBetweenLabels, astname, plot.span_title);
+      set_up_plot_page(kNameHeight, kTicksBetweenLabels, astname, plot);
       zoom_frame(plot, kFileEarthHeight);
     }
     kit::disfin();
