@@ -42,6 +42,8 @@ constexpr std::array<double, 9> kYearSteps{1, 2, 5, 10, 20, 50, 100, 200, 500}; 
 constexpr double kDefaultFirstYear = 2000.0, kDefaultLastYear = 2100.0;  // without approaches
 constexpr double kDefaultLowestPower = -1.0, kDefaultHighestPower = 2.0;  // lunar distances
 
+constexpr double kPowerMargin = 0.05;    // of a power of ten, between the points and the frame
+
 double year_of(double jd) { return kJ2000Year + (jd - kJ2000Jd) / kDaysPerYear; }
 
 double lunar_distances(double au) { return au / (kAuPerKm * kKmPerLunarDistance); }
@@ -73,8 +75,9 @@ Axes axes_of(const std::vector<const PlottedApproach*>& shown) {
     if (axes.last_year == axes.first_year) axes.last_year += step;
     if ((axes.last_year - axes.first_year) / step <= kMostYearLabels) break;
   }
-  axes.lowest_power = std::floor(std::log10(nearest));
-  axes.highest_power = std::ceil(std::log10(farthest));
+  // A margin, so that no point lies on the frame.
+  axes.lowest_power = std::floor(std::log10(nearest) - kPowerMargin);
+  axes.highest_power = std::ceil(std::log10(farthest) + kPowerMargin);
   if (axes.highest_power == axes.lowest_power) axes.highest_power += 1.0;
   return axes;
 }
@@ -90,9 +93,7 @@ void draw(const std::vector<const PlottedApproach*>& shown) {
   kit::ticks(static_cast<int>(kYearSteps[0]) * 2, "X");
   kit::name("date (TT)", "X");
   kit::name("distance (lunar distances)", "Y");
-  kit::titlin("Close approaches: " + std::to_string(shown.size()) +
-                  (shown.size() == 1 ? " approach" : " approaches"),
-              4);
+  kit::titlin("Close approaches: " + std::to_string(shown.size()), 4);
   kit::axsscl("LOG", "Y");
   const Axes axes = axes_of(shown);
   kit::color("WHITE");
@@ -126,7 +127,9 @@ void draw(const std::vector<const PlottedApproach*>& shown) {
                     });
   kit::color("WHITE");
   for (std::size_t k = 0; k < named; ++k)
-    kit::rlmess("  " + closest[k]->asteroid, static_cast<float>(year_of(closest[k]->jd)),
+    kit::rlmess("  " + closest[k]->asteroid + " " +
+                    std::to_string(static_cast<int>(std::floor(year_of(closest[k]->jd)))),
+                static_cast<float>(year_of(closest[k]->jd)),
                 static_cast<float>(lunar_distances(closest[k]->distance_au)));
   kit::endgrf();
 }

@@ -15,6 +15,7 @@
 #include "integration/logged_zone.h"
 #include "orbits/moment_text.h"
 #include "survey/survey_rows.h"
+#include "support/images.h"
 #include "support/run_binary.h"
 
 namespace zorvant::testing {
@@ -306,6 +307,25 @@ TEST(SurveyRefusals, ValuesThatCannotBeReadAreRefusedInOneLineThatSaysWhy) {
     EXPECT_NE(line.find(c.said), std::string::npos) << line;
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST(SurveyPlot, ThePictureShowsTheRowsBodiesAndLeavesTheCsvAsItIs) {
+  if (run_command("command -v pdftotext >/dev/null") != 0) GTEST_SKIP() << "pdftotext missing";
+  TempFolder folder;
+  write_file(folder / "nea.dat", read_file(sample_catalogue()));
+  const BinaryRun plain = survey(folder, {"--span", "999"});
+  const BinaryRun pictured = survey(folder, {"--span", "999", "--plot", "rows.pdf"});
+  ASSERT_EQ(pictured.exit_status, 0) << pictured.err;
+  EXPECT_EQ(pictured.out, plain.out);
+  ASSERT_EQ(run_command("pdftotext " + shell_quoted((folder / "rows.pdf").string()) + " " +
+                        shell_quoted((folder / "rows.txt").string())),
+            0);
+  const std::string text = read_file(folder / "rows.txt");
+  const std::string count = std::to_string(rows_of(plain).size());
+  for (const std::string& part : {std::string("Earth"), std::string("Venus"), std::string("Mars"),
+                                  std::string("(99942) Apophis 2029"), "Close approaches: " + count})
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  EXPECT_EQ(text.find("Jupiter"), std::string::npos) << "a body without rows is not in the legend";
 }
 
 TEST(LoggedZone, TheSmallestZonesAreThoseAtPerihelion) {
