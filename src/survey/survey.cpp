@@ -278,6 +278,10 @@ int survey(const SurveyOptions& options) {
       std::fprintf(stderr, "zorvant2 approaches: %s\n", picture.problem.c_str());
       return kSurveyImpossible;
     }
+    // A file of the name asked for is never overwritten: the picture took the next numbered name.
+    if (picture.file_name != options.plot)
+      std::fprintf(stderr, "zorvant2 approaches: \"%s\" exists; the picture is in \"%s\"\n",
+                   options.plot.c_str(), picture.file_name.c_str());
   }
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
   std::fprintf(stderr,
