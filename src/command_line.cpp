@@ -10,6 +10,7 @@
 
 #include "common/version.h"
 #include "common/number_token.h"
+#include "survey_options.h"
 #include "dialogue/driver.h"
 #include "integration/model_choice.h"
 #include "survey/survey.h"
@@ -41,11 +42,14 @@ constexpr const char* kFooter =
     "as CSV, without any other file; zorvant2 approaches --help tells more.\n";
 
 constexpr const char* kSurveyDescription =
-    "Runs every asteroid of the catalogue over the span T exactly as the dialogue runs it, and\n"
-    "writes one CSV row per approach within 2.1 Hill radii of a planet, in catalogue order:\n"
+    "Runs every asteroid of the catalogue over the span T, or from its epoch through the window\n"
+    "--from .. --to, exactly as the dialogue runs it, and writes one CSV row per approach within\n"
+    "2.1 Hill radii of a planet (closer than --within, to the --body bodies; inside the window), in\n"
+    "catalogue order, a window's rows of each asteroid in time order:\n"
     "designation,name,planet,jd,date_tt,distance_au,distance_km,distance_radii,speed_km_s,\n"
-    "energy_au2_yr2,collision. Lines that cannot be read or run are named on standard error and\n"
-    "passed over (exit status 1); Ctrl-C ends the CSV on a whole row.";
+    "energy_au2_yr2,collision,v_inf_km_s,h_mag,model. Lines that cannot be read or run are named\n"
+    "on standard error and passed over (exit status 1); a summary line ends standard error; Ctrl-C\n"
+    "ends the CSV on a whole row.";
 
 constexpr long long kJobsAtMost = 4096;      // asteroids run side by side
 constexpr long long kShardsAtMost = INT_MAX;  // shards of one catalogue
@@ -124,9 +128,19 @@ int run_command_line(int argc, char** argv) {
   approaches->description(kSurveyDescription);
   approaches->add_option_function<std::string>(
       "--span", [&](const std::string& text) { read_span(text, survey); },
-      "time span T in Julian years, -1000 < T < 1000")
-      ->required()
+      "time span T in Julian years, -1000 < T < 1000 (or a window: --from and --to)")
       ->type_name("T");
+  add_survey_selection(*approaches, survey);
+  approaches->add_option_function<std::string>(
+                "--model",
+                [&](const std::string& text) {
+                  Model survey_model = Model::design;
+                  read_model(text, survey_model);
+                  survey.model = model_name(survey_model);
+                },
+                "the model the asteroids are run in: design (the default) or precise (see\n"
+                "zorvant2 --help); the precise model finds approaches out to 0.2 AU for --within")
+      ->type_name("NAME");
   approaches->add_option("--catalogue", survey.catalogue,
                          "the catalogue file (default nea.dat, then NEA.DAT)");
   approaches->add_option_function<std::string>(
@@ -150,7 +164,13 @@ int run_command_line(int argc, char** argv) {
     std::cerr << "zorvant2: " << error.what() << "\n\n" << app.help();
     return kUsageError;
   }
-  if (approaches->parsed()) return run_survey(survey);
+  if (approaches->parsed()) {
+    if (const std::string refusal = survey_time_refusal(*approaches); !refusal.empty()) {
+      std::cerr << "zorvant2: " << refusal << "\n\n" << approaches->help();
+      return kUsageError;
+    }
+    return run_survey(survey);
+  }
   return run_driver(model);
 }
 

@@ -119,6 +119,7 @@ std::optional<CatalogueRecord> parse_catalogue_line(std::string_view line) {
         day_number);
   record.epoch = day_number + kDayNumberToJulianDay;
   record.h = *h;
+  record.h_given = !without_blanks(line, kH.first, kH.last).empty();
   record.g = *g;
   record.M = *M;
   record.peri = *peri;

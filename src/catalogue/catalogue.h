@@ -25,7 +25,8 @@ std::string column_text(std::string_view line, int first, int last);
 struct CatalogueRecord {
   std::string desig;         // columns 1-7, packed designation
   std::string astname;       // columns 167-194, readable designation, 28 characters
-  double h = 0.0;            // absolute magnitude, magnitudes
+  double h = 0.0;            // absolute magnitude, magnitudes (0 when its field is blank)
+  bool h_given = false;      // the field of h (columns 8-13) holds more than blanks
   double g = 0.0;            // slope parameter
   double epoch = 0.0;        // Julian Day at 0 h of the packed epoch (columns 21-25), days
   double M = 0.0;            // mean anomaly at the epoch, degrees

@@ -5,6 +5,7 @@
 #include "common/console_output.h"
 #include "common/constants.h"
 #include "orbits/julian_day.h"
+#include "orbits/body_list.h"
 #include "orbits/planets.h"
 
 namespace zorvant {
@@ -30,8 +31,8 @@ std::string row(const Approach& found, double epoch_jd) {
   const double km = found.distance_au / kAuPerKm;
   char lunar[32] = "";
   if (found.planet_code == kEarthCode) std::snprintf(lunar, sizeof lunar, kLunarFormat, km / kLunarDistanceKm);
-  const char* planet =
-      found.planet_code >= 1 && found.planet_code <= kPlanetCount ? planet_row(found.planet_code).name : "?";
+  const char* body = body_name_of_code(found.planet_code);
+  const char* planet = body != nullptr ? body : "?";
   char text[256];
   std::snprintf(text, sizeof text, kRowFormat, calendar_text(jd).c_str(), jd, planet, km,
                 found.distance_au / found.planet_radius_au, lunar, found.speed_km_s,

@@ -1,7 +1,7 @@
 #pragma once
-// The dialogue's record of a run's approaches: each one in the close-approach file, and a
-// collision also told on the console, before the file hears of it; all of them kept, as the run
-// found them, for the listing after the run.
+// The dialogue's record of a run's approaches within 2.1 Hill radii: each one in the
+// close-approach file, and a collision also told on the console, before the file hears of it; all
+// of them kept, as the run found them, for the listing after the run.
 #include <vector>
 
 #include "integration/approach.h"
@@ -14,6 +14,9 @@ class LoggedApproaches : public ApproachSink {
   // log: the run's close-approach file; epoch_jd: the run's t = 0, Julian Day.
   LoggedApproaches(CloseApproachLog& log, double epoch_jd) : log_(log), epoch_jd_(epoch_jd) {}
   void approach(const Approach& found) override {
+    // The file and the listing keep the approaches within 2.1 Hill radii; the precise model finds
+    // minima farther out too.
+    if (!found.within_logging_radius) return;
     if (found.collision) {
       collision_line(found.planet_code).write();
       evacuation_line().write();

@@ -50,6 +50,21 @@ Removal asteroid_removal(const BodyTable& bodies, int removed) {
   return Removal::none;
 }
 
+// Passes on the approaches whose closest moment lies within the run: from its epoch on for a forward
+// run, up to it for a backward one. The first step can find a pass whose pericentre came before the
+// epoch (a body already receding), which the run does not cover.
+class ApproachesWithinRun : public ApproachSink {
+ public:
+  ApproachesWithinRun(ApproachSink& to, bool forwards) : to_(to), forwards_(forwards) {}
+  void approach(const Approach& found) override {
+    if (forwards_ ? found.t_years >= 0.0 : found.t_years <= 0.0) to_.approach(found);
+  }
+
+ private:
+  ApproachSink& to_;
+  bool forwards_;
+};
+
 }  // namespace
 
 RunResult integrate_run(const RunRequest& request, const RunOutputs& outputs) {
@@ -66,7 +81,8 @@ RunResult integrate_run(const RunRequest& request, const RunOutputs& outputs) {
   }
   InteractionMemory memory;
   IgnoredApproaches ignored;
-  ApproachSink& approaches = outputs.approaches != nullptr ? *outputs.approaches : ignored;
+  ApproachesWithinRun approaches(outputs.approaches != nullptr ? *outputs.approaches : ignored,
+                                 h >= 0);
   const PlanetTrack* track =
       outputs.track != nullptr && outputs.track->epoch_jd == epoch_jd && outputs.track->h == h
           ? outputs.track

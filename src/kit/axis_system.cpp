@@ -72,6 +72,26 @@ std::vector<double> minor_values(double lower, double upper, double first, doubl
   return values;
 }
 
+// Minor ticks of a logarithmic axis: 2 to 9 times each power of ten within [lower, upper]
+// (exponents).
+std::vector<double> log_minor_values(double lower, double upper) {
+  std::vector<double> values;
+  const double low = std::min(lower, upper), high = std::max(lower, upper);
+  if (!std::isfinite(low) || !std::isfinite(high) || high - low > kMostTicksPerAxis) return values;
+  for (double power = std::floor(low); power <= high; power += 1.0)
+    for (int times = 2; times <= 9; ++times)
+      if (const double value = power + std::log10(times); value >= low && value <= high)
+        values.push_back(value);
+  return values;
+}
+
+// A label of a logarithmic axis: the value of the power of ten exponent.
+std::string power_label(double exponent) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g", std::pow(10.0, std::round(exponent)));
+  return text;
+}
+
 bool names(const std::string& axes, char axis) {
   return axes.find(axis) != std::string::npos || axes.find(axis + ('a' - 'A')) != std::string::npos;
 }
@@ -122,6 +142,27 @@ void titlin(const std::string& text, int line) {
   if (line >= 1 && line <= kTitleLines) state().title_lines[line - 1] = text;
 }
 
+void axsscl(const std::string& scaling, const std::string& axes) {
+  if (scaling != "LIN" && scaling != "LOG") return;
+  if (names(axes, 'X')) state().x_log = scaling == "LOG";
+  if (names(axes, 'Y')) state().y_log = scaling == "LOG";
+}
+
+void rlmess(const std::string& text, float x, float y) {
+  const auto& kit = state();
+  if (!kit.in_axes || !detail::can_draw()) return;
+  const double ax = detail::axis_x_of(x), ay = detail::axis_y_of(y);
+  if (!std::isfinite(ax) || !std::isfinite(ay)) return;
+  const double px = kit.axis_x + (ax - kit.x_lower) / (kit.x_upper - kit.x_lower) * kit.axis_length_x;
+  const double py = kit.axis_y - (ay - kit.y_lower) / (kit.y_upper - kit.y_lower) * kit.axis_length_y;
+  detail::page_text(px, py, text, kit.text_height, 0.0, false);
+}
+
+void messag(const std::string& text, int x, int y) {
+  if (!state().started || !detail::can_draw()) return;
+  detail::page_text(x, y, text, state().text_height, 0.0, false);
+}
+
 void graf(float x_lower, float x_upper, float x_first_label, float x_step,
           float y_lower, float y_upper, float y_first_label, float y_step) {
   auto& kit = state();
@@ -141,7 +182,8 @@ void graf(float x_lower, float x_upper, float x_first_label, float x_step,
   item.settings = {x_lower, x_upper, x_first_label, x_step, y_lower, y_upper, y_first_label, y_step,
                    kit.axis_x, kit.axis_y, kit.axis_length_x, kit.axis_length_y, kit.text_height,
                    kit.name_height, kit.major_tick, kit.minor_tick, double(kit.x_ticks),
-                   double(kit.y_ticks), double(kit.colour), double(kit.line_style)};
+                   double(kit.y_ticks), double(kit.colour), double(kit.line_style),
+                   double(kit.x_log), double(kit.y_log)};
   item.text = kit.x_name + '\n' + kit.y_name;
   if (!kit.repeats.new_part(item).draw) return;
 
@@ -169,20 +211,23 @@ void graf(float x_lower, float x_upper, float x_first_label, float x_step,
   const auto y_labels = label_values(y_lower, y_upper, y_first_label, y_step);
   for (double value : x_labels) x_tick(value, kit.major_tick);
   for (double value : y_labels) y_tick(value, kit.major_tick);
-  for (double value : minor_values(x_lower, x_upper, x_first_label, x_step, kit.x_ticks))
+  for (double value : kit.x_log ? log_minor_values(x_lower, x_upper)
+                                : minor_values(x_lower, x_upper, x_first_label, x_step, kit.x_ticks))
     x_tick(value, kit.minor_tick);
-  for (double value : minor_values(y_lower, y_upper, y_first_label, y_step, kit.y_ticks))
+  for (double value : kit.y_log ? log_minor_values(y_lower, y_upper)
+                                : minor_values(y_lower, y_upper, y_first_label, y_step, kit.y_ticks))
     y_tick(value, kit.minor_tick);
 
   // Labels below the X axis and left of the Y axis.
   const double height = kit.text_height;
   const int x_decimals = label_decimals(x_step), y_decimals = label_decimals(y_step);
   for (double value : x_labels)
-    detail::page_text(page_x(value), bottom + (kLabelGap + 0.5) * height, label_text(value, x_decimals),
-                      height, 0.5, false);
+    detail::page_text(page_x(value), bottom + (kLabelGap + 0.5) * height,
+                      kit.x_log ? power_label(value) : label_text(value, x_decimals), height, 0.5,
+                      false);
   double widest = 0.0;
   for (double value : y_labels) {
-    const std::string label = label_text(value, y_decimals);
+    const std::string label = kit.y_log ? power_label(value) : label_text(value, y_decimals);
     widest = std::max(widest, detail::text_width(label, height));
     detail::page_text(left - kLabelGap * height, page_y(value), label, height, 1.0, false);
   }

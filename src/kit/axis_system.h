@@ -13,11 +13,27 @@ void ticlen(int major, int minor);          // tick lengths (points)
 void ticks(int count, const std::string& axes);  // ticks between two labels: the step divided in count parts
 void titlin(const std::string& text, int line);  // title line 1 (top) to 4 (lowest)
 
+// The scaling of the axes named ("X", "Y", "XY") in the next graf: "LIN" linear (the default of
+// every plot), "LOG" logarithmic: graf's limits, first label and label step on that axis are then
+// powers of ten (-2, 3, -2, 1: from 0.01 to 1000, a label at every power), the labels show the
+// values themselves (0.01, 0.1, 1, ...), minor ticks stand at 2 to 9 times each power, and the
+// symbols and curves take the values themselves.
+void axsscl(const std::string& scaling, const std::string& axes);
+
 // The axis system: for X, then Y, the lower limit, the upper limit, the first label and the label
 // step (user coordinates). Draws the frame, the ticks, the labels and the axis names in the current
 // colour and fixes the scaling of user coordinates for the symbols and curves that follow.
 void graf(float x_lower, float x_upper, float x_first_label, float x_step,
           float y_lower, float y_upper, float y_first_label, float y_step);
+
+// A text in the current colour and character height, its reference point (at half the height of
+// capital letters, the text beginning there) at (x, y) in the coordinates of the axis system, as
+// symbols take them; not clipped at the frame. Between graf and endgrf.
+void rlmess(const std::string& text, float x, float y);
+
+// A text in the current colour and character height, beginning at (x, y) in page points (the
+// reference point at half the height of capital letters). After disini.
+void messag(const std::string& text, int x, int y);
 
 // The title lines, centred above the axis system; trailing blanks do not count, blank lines are not drawn.
 void title();

@@ -5,6 +5,7 @@
 #include <plplot/plplot.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zorvant::kit::detail {
 
@@ -60,6 +61,7 @@ void KitState::reset_settings() {
   symbol_height = kDefaultSymbolHeight;
   line_style = 0;
   in_axes = false;
+  x_log = y_log = false;
   repeats.forget();
 }
 
@@ -94,6 +96,16 @@ void use_user_coordinates() {
   plvpor(page.device_fraction_x(kit.axis_x), page.device_fraction_x(kit.axis_x + kit.axis_length_x),
          page.device_fraction_y(kit.axis_y), page.device_fraction_y(kit.axis_y - kit.axis_length_y));
   plwind(kit.x_lower, kit.x_upper, kit.y_lower, kit.y_upper);
+}
+
+double axis_x_of(double value) {
+  if (!state().x_log) return value;
+  return value > 0.0 ? std::log10(value) : std::nan("");
+}
+
+double axis_y_of(double value) {
+  if (!state().y_log) return value;
+  return value > 0.0 ? std::log10(value) : std::nan("");
 }
 
 void page_text(double x, double y, const std::string& text, double text_height, double justification,

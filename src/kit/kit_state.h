@@ -19,10 +19,14 @@
 
 namespace zorvant::kit::detail {
 
-enum class Device { screen, bmp, pdf, ps };
+enum class Device { screen, bmp, pdf, ps, png };
 
 // Colour indices of the kit's colour table.
-enum ColourIndex : int { kPageColour = 0, kForeground = 1, kYellow = 2, kBlue = 3, kGreen = 4 };
+enum ColourIndex : int {
+  kPageColour = 0, kForeground = 1, kYellow = 2, kBlue = 3, kGreen = 4,
+  kRed, kOrange, kCyan, kMagenta, kBrown, kGrey, kPurple, kOlive,
+  kColourCount
+};
 
 // Settings a cycle starts from (points unless said otherwise).
 constexpr int kDefaultWindowWidth = 800;    // pixels
@@ -78,6 +82,9 @@ struct KitState {
   bool in_axes = false;
   double x_lower = 0, x_upper = 1, x_first = 0, x_step = 1;
   double y_lower = 0, y_upper = 1, y_first = 0, y_step = 1;
+  // Logarithmic axes (axsscl): their limits, labels and steps in graf are powers of ten, and the
+  // values drawn on them are taken as their common logarithms.
+  bool x_log = false, y_log = false;
 
   FrameRepeats repeats;
 
@@ -100,6 +107,10 @@ void use_page_points();
 void use_page_points_unclipped();
 // ... or in the user coordinates of the axis system, clipped at its frame.
 void use_user_coordinates();
+// A value drawn on the X or Y axis in the coordinates of the axis system: its common logarithm on
+// a logarithmic axis (not a number for values that are not positive), the value itself otherwise.
+double axis_x_of(double value);
+double axis_y_of(double value);
 
 // Text in page points: the reference point (x, y) lies at half the height of capital letters;
 // justification 0 left, 0.5 centre, 1 right; upwards true writes along the page upwards.

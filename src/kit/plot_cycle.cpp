@@ -35,12 +35,24 @@ struct Rgb {
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 constexpr std::array<Rgb, 3> kBodyColours{{{255, 255, 0}, {0, 0, 255}, {0, 255, 0}}};  // yellow, blue, green
+// Red, orange, cyan, magenta, brown, grey, purple, olive: after the colours above, dark enough for
+// paper and bright enough for a black page.
+constexpr std::array<Rgb, 8> kMoreColours{{{220, 0, 0},
+                                           {255, 140, 0},
+                                           {0, 190, 190},
+                                           {200, 0, 200},
+                                           {140, 80, 20},
+                                           {128, 128, 128},
+                                           {110, 0, 220},
+                                           {128, 128, 0}}};
+static_assert(5 + kMoreColours.size() == detail::kColourCount);
 
 // On paper black and white change places: white page, black lines and texts.
 void set_colour_table(bool paper) {
-  std::array<Rgb, 5> table{paper ? kWhite : kBlack, paper ? kBlack : kWhite, kBodyColours[0],
-                           kBodyColours[1], kBodyColours[2]};
-  std::array<PLINT, 5> red{}, green{}, blue{};
+  std::array<Rgb, detail::kColourCount> table{paper ? kWhite : kBlack, paper ? kBlack : kWhite,
+                                              kBodyColours[0], kBodyColours[1], kBodyColours[2]};
+  for (std::size_t i = 0; i < kMoreColours.size(); ++i) table[5 + i] = kMoreColours[i];
+  std::array<PLINT, detail::kColourCount> red{}, green{}, blue{};
   for (std::size_t i = 0; i < table.size(); ++i) {
     red[i] = table[i].red;
     green[i] = table[i].green;
@@ -111,6 +123,15 @@ void start_stream(KitState& kit) {
       kit.output = nullptr;  // PLplot owns and closes it now
       kit.page = fit_page(kPaperWidth, kPaperHeight);
       break;
+    case Device::png:
+      plsdev("pngcairo");
+      plsfile(kit.output);
+      plspage(0.0, 0.0, kit.width, kit.height, 0, 0);
+      set_colour_table(true);
+      plinit();
+      kit.output = nullptr;  // PLplot owns and closes it now
+      kit.page = fit_page(kit.width, kit.height);
+      break;
     case Device::ps:
       // PLplot's own PostScript device turns a landscape page on its side; drawing into a
       // landscape PostScript surface of ours keeps it the way up of the PDF.
@@ -143,6 +164,7 @@ void metafl(const std::string& device) {
   else if (device == "BMP") kit.device = Device::bmp;
   else if (device == "PDF") kit.device = Device::pdf;
   else if (device == "PS") kit.device = Device::ps;
+  else if (device == "PNG") kit.device = Device::png;
 }
 
 void setfil(const std::string& file_name) { state().file_name = file_name; }
@@ -220,6 +242,7 @@ void disfin() {
         break;
       }
       case Device::pdf:
+      case Device::png:
         plend();  // completes and closes the file
         break;
       case Device::ps: {

@@ -10,7 +10,8 @@
 namespace zorvant::kit {
 
 // Output device of the next plot: "CONS" a window on the screen, "BMP" a 24-bit BMP file, "PDF" a
-// PDF document, "PS" a PostScript file. Before disini; an unknown name leaves the device as it is.
+// PDF document, "PS" a PostScript file, "PNG" a PNG picture of winsiz's size on a white page (the
+// colours of paper). Before disini; an unknown name leaves the device as it is.
 void metafl(const std::string& device);
 
 // Name of the file the next plot goes to. When a file of that name exists it stays untouched and

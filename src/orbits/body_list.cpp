@@ -64,4 +64,9 @@ TextReading<BodySet> read_body_list(std::string_view text) {
   return {bodies, {}};
 }
 
+const char* body_name_of_code(int code) {
+  if (code < static_cast<int>(Body::Mercury) || code > static_cast<int>(Body::Moon)) return nullptr;
+  return body_name(static_cast<Body>(code)).data();
+}
+
 }  // namespace zorvant

@@ -15,6 +15,10 @@ using BodySet = std::set<Body>;
 // "Mercury" ... "Pluto" as the planet table names them, and "Moon".
 std::string_view body_name(Body body);
 
+// The name of the body of an approach's code (1 Mercury .. 9 Pluto, 10 the Moon); nullptr for
+// another code.
+const char* body_name_of_code(int code);
+
 // Given names separated by commas, "Earth,Moon,Venus" (in small or capital letters, blanks around a
 // name passed over; a name given twice counts once), returns the set of those bodies. An empty
 // text, an empty name and a name that is not one of Mercury, Venus, Earth, Moon, Mars, Jupiter,

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,37 +18,59 @@
 #include <thread>
 #include <vector>
 
+#include "common/constants.h"
+#include "common/fixed_width_fields.h"
 #include "common/interruption.h"
+#include "plotting/approach_plot.h"
 #include "survey/survey_catalogue.h"
 #include "survey/survey_output.h"
 #include "survey/survey_progress.h"
 #include "survey/survey_rows.h"
+#include "survey/survey_selection.h"
 #include "integration/planet_track.h"
+#include "integration/precise_run.h"
 #include "integration/run.h"
 
 namespace zorvant {
 namespace {
 
-constexpr double kSpanLimit = 1000.0;            // spans of this magnitude or more are refused, years
 constexpr double kSurveyOutputStep = 0.0;        // the output step: the finest, two steps
 constexpr auto kWriterPause = std::chrono::milliseconds(50);
 constexpr int kOutputFailed = -1;                // in the stop flag: the CSV cannot be written
 constexpr int kWorkerFailed = -2;                // in the stop flag: a worker's run threw
 
-// The rows of one asteroid's run, made as its approaches are found.
-class Rows : public ApproachSink {
- public:
-  Rows(const CatalogueRecord& record, std::vector<std::string>& rows) : record_(record), rows_(rows) {}
-  void approach(const Approach& found) override { rows_.push_back(survey_row(record_, found)); }
-
- private:
-  const CatalogueRecord& record_;
-  std::vector<std::string>& rows_;
+// A row kept, with what the picture of the rows shows of it.
+struct KeptRow {
+  std::string text;
+  PlottedApproach point;
 };
 
 struct Result {
-  std::vector<std::string> rows;
-  std::atomic<bool> done{false};  // the run went to its end: rows are complete
+  std::vector<KeptRow> rows;
+  std::atomic<bool> done{false};  // the runs went to their end: rows are complete
+};
+
+// The rows of one asteroid's runs, made as its approaches are found, those the options keep.
+class Rows : public ApproachSink {
+ public:
+  Rows(const CatalogueRecord& record, const ApproachSelection& selection, const std::string& model,
+       std::vector<KeptRow>& rows)
+      : record_(record), selection_(selection), model_(model), rows_(rows) {}
+  void approach(const Approach& found) override {
+    const double jd = record_.epoch + kDaysPerYear * found.t_years;  // as the row has it
+    if (!selection_.keeps(jd, found)) return;
+    KeptRow row;
+    row.text = survey_row(record_, found, model_);
+    row.point = {jd, found.distance_au, found.planet_code,
+                 std::string(without_surrounding_blanks(record_.astname))};
+    rows_.push_back(std::move(row));
+  }
+
+ private:
+  const CatalogueRecord& record_;
+  const ApproachSelection& selection_;
+  const std::string& model_;
+  std::vector<KeptRow>& rows_;
 };
 
 int job_count(int asked) {
@@ -79,7 +102,53 @@ int stopped_before_running(int signal_number, const char* doing, const std::stri
   return status_after_signal(signal_number);
 }
 
+// One run of every asteroid of an epoch: its request, and the planets' track that serves it.
+struct RunPlan {
+  RunRequest request;
+  std::optional<PlanetTrack> track;
+};
+
+std::vector<RunPlan> run_plans(const SurveyOptions& options, double epoch, bool tracked,
+                               const PlanetStates& planets) {
+  std::vector<RunPlan> plans;
+  for (const double span : run_spans(options, epoch)) {
+    RunPlan plan;
+    plan.request.span_years = span;
+    plan.request.grid = time_grid(span, kSurveyOutputStep);
+    const double h = span < 0 ? -plan.request.grid.step : plan.request.grid.step;
+    if (tracked) plan.track = track_planets(planets, h, steps_of_span(span, h));
+    plans.push_back(std::move(plan));
+  }
+  return plans;
+}
+
+// The one table of the ephemeris's bodies that serves every precise run of the survey: from the
+// earliest to the latest moment any of its runs reaches; nothing, after one line on standard error
+// saying why, when the ephemeris does not cover them.
+std::optional<ephemeris::SolarSystemTable> table_for_survey(const SurveyOptions& options,
+                                                            const std::vector<SurveyLine>& lines) {
+  double first = std::numeric_limits<double>::infinity();
+  double last = -std::numeric_limits<double>::infinity();
+  for (const SurveyLine& line : lines) {
+    for (const double span : run_spans(options, line.record.epoch)) {
+      RunRequest request;
+      request.asteroid = asteroid_of(line.record);
+      request.span_years = span;
+      const JulianDaySpan reach = precise_run_span(request);
+      first = std::min({first, reach.first_jd, reach.last_jd});
+      last = std::max({last, reach.first_jd, reach.last_jd});
+    }
+  }
+  if (lines.empty()) return std::nullopt;
+  std::string problem;
+  std::optional<ephemeris::SolarSystemTable> table =
+      ephemeris::SolarSystemTable::build(first, last, &problem);
+  if (!table) std::fprintf(stderr, "zorvant2 approaches: %s\n", problem.c_str());
+  return table;
+}
+
 int survey(const SurveyOptions& options) {
+  const auto started = std::chrono::steady_clock::now();
   // Reading a pipe, a FIFO or a device waits in system calls that a signal must cut short.
   const InterruptionWatch watch(InterruptionWatch::Waits::interrupted);
   const std::unique_ptr<SurveyReader> reader = open_survey_catalogue(options.catalogue, watch.stop(), stderr);
@@ -96,15 +165,24 @@ int survey(const SurveyOptions& options) {
   const SurveyCatalogue catalogue =
       read_survey_catalogue(*reader, options.shard_index, options.shard_count, stderr);
   if (catalogue.stopped) return stopped_before_running(watch.stop().load(), "reading", reader->name());
-  if (catalogue.error != 0 || !csv.begin(stderr)) return kSurveyImpossible;
+  if (catalogue.error != 0) return kSurveyImpossible;
+  for (const SurveyLine& line : catalogue.lines) {
+    if (const std::string refusal = runs_refusal(options, line.record); !refusal.empty()) {
+      std::fprintf(stderr, "%s\n", refusal.c_str());
+      return kSurveyImpossible;
+    }
+  }
+  // The precise model's bodies, sampled once for every run; a survey the ephemeris does not cover
+  // changes no file.
+  const bool precise = options.model == kPreciseModel;
+  std::optional<ephemeris::SolarSystemTable> table;
+  if (precise && !catalogue.lines.empty() && !(table = table_for_survey(options, catalogue.lines)))
+    return kSurveyImpossible;
+  if (!csv.begin(stderr)) return kSurveyImpossible;
   // Every shard's file concatenates into the whole: the header comes with the first shard only.
   if (options.shard_index == 0) csv.line(kSurveyHeader);
 
-  RunRequest request;
-  request.span_years = options.span_years;
-  request.grid = time_grid(options.span_years, kSurveyOutputStep);
-  const double h = options.span_years < 0 ? -request.grid.step : request.grid.step;
-
+  const ApproachSelection selection(options);
   // The lines of each epoch, in catalogue order; epochs in the order of their first line.
   const std::vector<SurveyLine>& lines = catalogue.lines;
   std::vector<double> epochs;
@@ -120,9 +198,15 @@ int survey(const SurveyOptions& options) {
   std::atomic<int> stop{0};
   SurveyProgress progress(static_cast<long long>(lines.size()), stderr);
   std::size_t written = 0;  // the lines whose rows are in the CSV: [0, written)
+  long long rows_written = 0;
+  std::vector<PlottedApproach> plotted;  // the rows' points, when a picture is asked for
   auto write_ready = [&] {
     while (written < results.size() && results[written].done.load(std::memory_order_acquire)) {
-      for (const std::string& row : results[written].rows) csv.line(row);
+      for (KeptRow& row : results[written].rows) {
+        csv.line(row.text);
+        ++rows_written;
+        if (!options.plot.empty()) plotted.push_back(std::move(row.point));
+      }
       results[written].rows = {};
       ++written;
     }
@@ -136,10 +220,11 @@ int survey(const SurveyOptions& options) {
   for (const double epoch : epochs) {
     if (stop != 0) break;
     const std::vector<std::size_t>& group = of_epoch[epoch];
-    const PlanetStates planets = planets_at_epoch(epoch);
-    // One integration of the planets serves every asteroid of the epoch.
-    std::optional<PlanetTrack> track;
-    if (group.size() > 1) track = track_planets(planets, h, steps_of_span(options.span_years, h));
+    const PlanetStates planets = precise ? PlanetStates{} : planets_at_epoch(epoch);
+    // The runs of every asteroid of the epoch; for each, in the design's model, one integration
+    // of the planets serves every asteroid of the epoch.
+    const std::vector<RunPlan> plans =
+        run_plans(options, epoch, !precise && group.size() > 1, planets);
     std::atomic<std::size_t> next{0};
     const int used = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(jobs), group.size()));
     std::atomic<int> running{0};
@@ -152,15 +237,27 @@ int survey(const SurveyOptions& options) {
         for (std::size_t k = next++; k < group.size() && stop == 0; k = next++) {
           const SurveyLine& line = lines[group[k]];
           Result& result = results[group[k]];
-          Rows rows(line.record, result.rows);
-          RunRequest own = request;
-          own.asteroid = asteroid_of(line.record);
-          RunOutputs outputs;
-          outputs.approaches = &rows;
-          outputs.stop = &stop;
-          outputs.planets = &planets;
-          outputs.track = track ? &*track : nullptr;
-          if (integrate_run(own, outputs).outcome != RunOutcome::finished) return;
+          Rows rows(line.record, selection, options.model, result.rows);
+          for (const RunPlan& plan : plans) {
+            RunRequest own = plan.request;
+            own.asteroid = asteroid_of(line.record);
+            RunOutputs outputs;
+            outputs.approaches = &rows;
+            outputs.stop = &stop;
+            RunOutcome outcome;
+            if (precise) {
+              outcome = integrate_precise_run(own, outputs, *table).outcome;
+            } else {
+              outputs.planets = &planets;
+              outputs.track = plan.track ? &*plan.track : nullptr;
+              outcome = integrate_run(own, outputs).outcome;
+            }
+            if (outcome != RunOutcome::finished) return;
+          }
+          // A window's rows in time order, also across its two runs.
+          if (options.from_jd)
+            std::stable_sort(result.rows.begin(), result.rows.end(),
+                             [](const KeptRow& a, const KeptRow& b) { return a.point.jd < b.point.jd; });
           result.done.store(true, std::memory_order_release);
           ++done;
         }
@@ -214,14 +311,31 @@ int survey(const SurveyOptions& options) {
                  signal_name(stop), written, results.size());
     return status_after_signal(stop);
   }
-  return catalogue.passed_over > 0 ? kSurveyPassedOver : kSurveyComplete;
+  const int status = catalogue.passed_over > 0 ? kSurveyPassedOver : kSurveyComplete;
+  if (!options.plot.empty()) {
+    const PlotOutcome picture = plot_approaches(plotted, options.plot);
+    if (!picture.problem.empty()) {
+      std::fprintf(stderr, "zorvant2 approaches: %s\n", picture.problem.c_str());
+      return kSurveyImpossible;
+    }
+    // A file of the name asked for is never overwritten: the picture took the next numbered name.
+    if (picture.file_name != options.plot)
+      std::fprintf(stderr, "zorvant2 approaches: \"%s\" exists; the picture is in \"%s\"\n",
+                   options.plot.c_str(), picture.file_name.c_str());
+  }
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
+  std::fprintf(stderr,
+               "zorvant2 approaches: asteroids run: %lld, lines passed over: %lld, rows: %lld, "
+               "wall time: %.1f s\n",
+               done.load(), catalogue.passed_over, rows_written, wall.count());
+  return status;
 }
 
 }  // namespace
 
 int run_survey(const SurveyOptions& options) {
-  if (!(std::fabs(options.span_years) < kSpanLimit)) {
-    std::fprintf(stderr, "zorvant2 approaches: the span must lie between -1000 and 1000 years\n");
+  if (const std::string refusal = options_refusal(options); !refusal.empty()) {
+    std::fprintf(stderr, "%s\n", refusal.c_str());
     return kSurveyImpossible;
   }
   try {

@@ -1,12 +1,26 @@
 #pragma once
 // The close approaches of a whole catalogue in one command: every asteroid run over one span
 // exactly as the dialogue runs it, on every core, one CSV row per logged approach.
+#include <optional>
+#include <set>
 #include <string>
 
 namespace zorvant {
 
+inline constexpr const char* kDesignModel = "design";    // the design's model of the Solar System
+inline constexpr const char* kPreciseModel = "precise";  // the precise model (the ephemeris's bodies)
+
 struct SurveyOptions {
-  double span_years = 0.0;  // T, Julian years, signed, |T| < 1000
+  std::string model = kDesignModel;  // the model the asteroids are run in
+  double span_years = 0.0;  // T, Julian years, signed, |T| < 1000; used when there is no window
+  // The window: each asteroid is run from its epoch to it, and only its approaches inside it are
+  // kept. Julian Days (TT/TDB); both or neither, from_jd <= to_jd.
+  std::optional<double> from_jd, to_jd;
+  std::optional<double> within_au;  // only approaches closer than this, AU
+  // Only approaches to these bodies: the codes of orbits/body_list.h's Body (1 Mercury .. 9 Pluto,
+  // 10 the Moon); all bodies when absent.
+  std::optional<std::set<int>> bodies;
+  std::string plot;         // the picture of the rows (.pdf or .png); "" for none
   std::string catalogue;    // the catalogue file; "" for nea.dat, or NEA.DAT without it
   int jobs = 0;             // asteroids run side by side; 0 for one per core
   int shard_index = 0;      // the lines whose index (from 0) modulo shard_count is shard_index

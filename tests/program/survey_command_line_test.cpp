@@ -68,7 +68,9 @@ TEST(SurveyCommandLine, NumbersAreWholeDecimalsInRangeAndARefusalSaysWhatIsAllow
     arguments.insert(arguments.end(), accepted.begin(), accepted.end());
     const BinaryRun run = run_command(folder.path(), arguments);
     EXPECT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    std::string rest;
+    EXPECT_GT(survey_summary(run.err, &rest).asteroids, 0) << run.err;
+    EXPECT_EQ(rest, "");
   }
 }
 

@@ -126,7 +126,9 @@ TEST(SurveyReading, BadLinesOfAPipeAreNamedAsTheyAreMet) {
   ASSERT_TRUE(status && WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 1);
   EXPECT_EQ(read_file(io / "out"), reference.out);
-  EXPECT_EQ(read_file(io / "err"), "zorvant2 approaches: " + named + ": text where a number belongs\n");
+  std::string rest;
+  EXPECT_EQ(survey_summary(read_file(io / "err"), &rest).passed_over, 1);
+  EXPECT_EQ(rest, "zorvant2 approaches: " + named + ": text where a number belongs\n");
 }
 
 TEST(SurveyReading, ALineLongerThanACatalogueLineCanBeIsPassedOver) {
@@ -164,7 +166,9 @@ TEST(SurveyReading, ALineLongerThanACatalogueLineCanBeIsPassedOver) {
       EXPECT_EQ(run.out, both.out);
     } else {
       EXPECT_EQ(run.exit_status, 1);
-      EXPECT_EQ(count_of(run.err, "\n"), 1) << run.err;
+      std::string rest;
+      EXPECT_EQ(survey_summary(run.err, &rest).passed_over, 1) << run.err;
+      EXPECT_EQ(count_of(rest, "\n"), 1) << run.err;
       EXPECT_NE(run.err.find(std::string("line ") + (last ? "2" : "1") + " of \"long.dat\" passed over: "),
                 std::string::npos) << run.err;
       EXPECT_EQ(run.out, second.out);

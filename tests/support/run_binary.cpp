@@ -140,6 +140,25 @@ BinaryRun SampleFolder::run(const std::string& input, std::chrono::seconds time_
 
 std::string SampleFolder::file(const std::string& name) const { return read_file(folder / name); }
 
+SurveySummary survey_summary(const std::string& err, std::string* rest) {
+  if (rest != nullptr) *rest = err;
+  SurveySummary summary;
+  if (err.empty() || err.back() != '\n') return summary;
+  const std::size_t start = err.rfind('\n', err.size() - 2);
+  const std::size_t line_start = start == std::string::npos ? 0 : start + 1;
+  const std::string line = err.substr(line_start);
+  SurveySummary read;
+  int length = 0;
+  if (std::sscanf(line.c_str(),
+                  "zorvant2 approaches: asteroids run: %lld, lines passed over: %lld, rows: %lld, "
+                  "wall time: %lf s\n%n",
+                  &read.asteroids, &read.passed_over, &read.rows, &read.seconds, &length) != 4 ||
+      static_cast<std::size_t>(length) != line.size())
+    return summary;
+  if (rest != nullptr) *rest = err.substr(0, line_start);
+  return read;
+}
+
 int count_of(const std::string& text, const std::string& part) {
   int count = 0;
   for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;

@@ -85,6 +85,17 @@ struct SampleFolder {
   std::string file(const std::string& name) const;  // the text of a file in the folder
 };
 
+// The summary line that ends the standard error of a survey that ran to its end.
+struct SurveySummary {
+  long long asteroids = -1;    // asteroids run
+  long long passed_over = -1;  // lines passed over
+  long long rows = -1;         // rows written
+  double seconds = -1.0;       // wall time
+};
+// The summary of err, the standard error of a survey, when its last line is one (else all -1);
+// rest: the text before that line (all of err when there is none).
+SurveySummary survey_summary(const std::string& err, std::string* rest = nullptr);
+
 // How often part stands in text (overlaps counted).
 int count_of(const std::string& text, const std::string& part);
 

@@ -23,7 +23,7 @@
 namespace zorvant::testing {
 namespace {
 
-constexpr int kColumns = 11;  // fields of a row
+constexpr int kColumns = 14;  // fields of a row
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -204,7 +204,8 @@ TEST(Survey, CtrlCEndsTheCsvOnAWholeRow) {
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out.back(), '\n');
   EXPECT_EQ(whole.out.compare(0, out.size(), out), 0) << "not the start of the whole CSV";
-  for (const std::string& row : lines_of(out)) EXPECT_EQ(fields_of(row).size(), 11u) << row;
+  for (const std::string& row : lines_of(out))
+    EXPECT_EQ(fields_of(row).size(), static_cast<std::size_t>(kColumns)) << row;
   EXPECT_NE(read_file(io / "err").find("stopped by SIGINT"), std::string::npos);
 }
 

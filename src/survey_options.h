@@ -1,0 +1,20 @@
+#pragma once
+// The options of `zorvant2 approaches` that choose what is kept: the span or the window, the
+// distance, the bodies, and the picture of the rows.
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+#include "survey/survey.h"
+
+namespace zorvant {
+
+// Adds --from, --to, --within, --body and --plot to the approaches command; each value is read
+// into survey as it is parsed, and a value that cannot be read is refused in one line that says why.
+void add_survey_selection(CLI::App& approaches, SurveyOptions& survey);
+
+// Why the parsed command has no one time of its runs (neither a span nor a window, both, or half a
+// window), in one line; "" when it has.
+std::string survey_time_refusal(const CLI::App& approaches);
+
+}  // namespace zorvant
