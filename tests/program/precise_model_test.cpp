@@ -2,6 +2,7 @@
 // precise, on asteroids of the 2019 catalogue beside the project (skipped when it is absent).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,6 +66,25 @@ TEST_F(PreciseModel, TheDialogueNamesTheModelAndLogsTheEarthAndTheMoon) {
   // The design's model says nothing of a model.
   const BinaryRun design = run_zorvant2(folder.path(), "99942\n20\n0.01\nN\n7\n");
   EXPECT_EQ(design.out.find("PRECISE"), std::string::npos);
+}
+
+// The plot's header names the model (a saved PDF's text), and only the precise one.
+TEST_F(PreciseModel, ThePlotsHeaderNamesTheModel) {
+  if (std::system("command -v pdftotext >/dev/null") != 0) GTEST_SKIP() << "no pdftotext";
+  for (const bool precise : {true, false}) {
+    std::filesystem::remove(folder / "99942  .pdf");
+    const std::vector<std::string> arguments =
+        precise ? std::vector<std::string>{"--model", "precise"} : std::vector<std::string>{};
+    const BinaryRun run = run_zorvant2(folder.path(), "99942\n5\n0.05\nN\n2\n7\n",
+                                       std::chrono::seconds(120), "", {}, arguments);
+    ASSERT_NE(run.out.find(" SAVED 99942  .pdf"), std::string::npos) << run.out;
+    const std::string text_file = (folder / "header.txt").string();
+    ASSERT_EQ(std::system(("pdftotext '" + (folder / "99942  .pdf").string() + "' '" + text_file +
+                           "'").c_str()),
+              0);
+    const std::string text = read_file(text_file);
+    EXPECT_EQ(text.find("PRECISE MODEL, JPL DE431") != std::string::npos, precise) << text;
+  }
 }
 
 // The survey's row of an approach is the dialogue's record of it, to the .clo's precision.
