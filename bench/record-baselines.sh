@@ -2,10 +2,10 @@
 # Records what the program writes for a fixed set of dialogues and for the survey of a whole
 # catalogue, so that a change that must leave every output unchanged can be checked byte for byte.
 #   bench/record-baselines.sh record ZORVANT2 FOLDER [CATALOGUE]
-#       runs the dialogues below and `zorvant2 approaches --span 100` with the binary ZORVANT2 and
+#       runs the dialogues below and `zorvant2 approaches --span 100` (and -100) with the binary ZORVANT2 and
 #       writes into FOLDER (new or empty) one folder per session: the answers given (input.txt),
 #       the console (console.txt, stderr.txt, status) and the .xyz, .clo and .bmp files; and
-#       survey/: the CSV, standard error and the exit status. CATALOGUE is the MPC catalogue the
+#       survey100/, survey-100/: the CSV, standard error (its wall time left out) and the exit status. CATALOGUE is the MPC catalogue the
 #       dialogues read as nea.dat and the survey reads (default: ../shared/data/NEA.txt beside the
 #       project). Seconds per session go to FOLDER/timings.txt, which compare passes over.
 #   bench/record-baselines.sh compare FOLDER_A FOLDER_B
@@ -30,7 +30,7 @@ sessions=(
   "eros_backward|eros\n-500\n0.02\nn\n1\n4\n1\n7\n"
   "hand_entry|1\n1.1\n0.25\n7.5\n120\n45\n200\n2451545\nhand rock\n200\n0.01\nn\n1\n4\n1\n7\n"
 )
-survey_span=100  # years, forwards from each asteroid's epoch
+survey_spans=(100 -100)  # years from each asteroid's epoch, forwards and backwards
 
 usage() {
   sed -n '2,16p' "$0" >&2
@@ -75,13 +75,18 @@ record() {
       -exec cp {} "$into/" \;
     took "$name" "$start" "$folder"
   done
-  mkdir -p "$folder/survey"
-  start=$(date +%s%N)
-  status=0
-  (cd "$scratch" && "$binary" approaches --span "$survey_span" --catalogue "$catalogue" \
-     > "$folder/survey/approaches.csv" 2> "$folder/survey/stderr.txt") || status=$?
-  echo "$status" > "$folder/survey/status"
-  took survey "$start" "$folder"
+  for span in "${survey_spans[@]}"; do
+    into="$folder/survey$span"
+    mkdir -p "$into"
+    start=$(date +%s%N)
+    status=0
+    (cd "$scratch" && "$binary" approaches --span "$span" --catalogue "$catalogue" \
+       > "$into/approaches.csv" 2> "$into/stderr.txt") || status=$?
+    echo "$status" > "$into/status"
+    # The summary's wall time differs from run to run.
+    sed -i 's/, wall time: [0-9.]* s$/, wall time: (not kept)/' "$into/stderr.txt"
+    took "survey$span" "$start" "$folder"
+  done
   took all "$started" "$folder"
 }
 
