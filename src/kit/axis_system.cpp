@@ -148,14 +148,14 @@ void axsscl(const std::string& scaling, const std::string& axes) {
   if (names(axes, 'Y')) state().y_log = scaling == "LOG";
 }
 
-void rlmess(const std::string& text, float x, float y) {
+void rlmess(const std::string& text, float x, float y, TextSide side) {
   const auto& kit = state();
   if (!kit.in_axes || !detail::can_draw()) return;
   const double ax = detail::axis_x_of(x), ay = detail::axis_y_of(y);
   if (!std::isfinite(ax) || !std::isfinite(ay)) return;
   const double px = kit.axis_x + (ax - kit.x_lower) / (kit.x_upper - kit.x_lower) * kit.axis_length_x;
   const double py = kit.axis_y - (ay - kit.y_lower) / (kit.y_upper - kit.y_lower) * kit.axis_length_y;
-  detail::page_text(px, py, text, kit.text_height, 0.0, false);
+  detail::page_text(px, py, text, kit.text_height, side == TextSide::ends ? 1.0 : 0.0, false);
 }
 
 void messag(const std::string& text, int x, int y) {

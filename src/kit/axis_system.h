@@ -26,10 +26,13 @@ void axsscl(const std::string& scaling, const std::string& axes);
 void graf(float x_lower, float x_upper, float x_first_label, float x_step,
           float y_lower, float y_upper, float y_first_label, float y_step);
 
+// Where a text stands against its reference point: beginning there, or ending there.
+enum class TextSide { begins, ends };
+
 // A text in the current colour and character height, its reference point (at half the height of
-// capital letters, the text beginning there) at (x, y) in the coordinates of the axis system, as
-// symbols take them; not clipped at the frame. Between graf and endgrf.
-void rlmess(const std::string& text, float x, float y);
+// capital letters, the text beginning or ending there) at (x, y) in the coordinates of the axis
+// system, as symbols take them; not clipped at the frame. Between graf and endgrf.
+void rlmess(const std::string& text, float x, float y, TextSide side = TextSide::begins);
 
 // A text in the current colour and character height, beginning at (x, y) in page points (the
 // reference point at half the height of capital letters). After disini.

@@ -126,11 +126,18 @@ void draw(const std::vector<const PlottedApproach*>& shown) {
                       return a->distance_au < b->distance_au;
                     });
   kit::color("WHITE");
-  for (std::size_t k = 0; k < named; ++k)
-    kit::rlmess("  " + closest[k]->asteroid + " " +
-                    std::to_string(static_cast<int>(std::floor(year_of(closest[k]->jd)))),
-                static_cast<float>(year_of(closest[k]->jd)),
-                static_cast<float>(lunar_distances(closest[k]->distance_au)));
+  // A name stands right of its point in the left half of the frame and left of it in the right
+  // half, so that it stays inside the frame.
+  const double middle_year = (axes.first_year + axes.last_year) / 2.0;
+  for (std::size_t k = 0; k < named; ++k) {
+    const double year = year_of(closest[k]->jd);
+    const std::string name =
+        closest[k]->asteroid + " " + std::to_string(static_cast<int>(std::floor(year)));
+    const bool right_half = year > middle_year;
+    kit::rlmess(right_half ? name + "  " : "  " + name, static_cast<float>(year),
+                static_cast<float>(lunar_distances(closest[k]->distance_au)),
+                right_half ? kit::TextSide::ends : kit::TextSide::begins);
+  }
   kit::endgrf();
 }
 
