@@ -46,13 +46,6 @@ TEST(FileSafety, PlotExportsOfAHandTypedNameStayInTheFolder) {
 constexpr std::size_t kRecordLength = 71;  // a trajectory record and its newline, bytes
 const std::string kApophisLongRun = "99942\n999\n0.04\nn\n7\n";  // many Earth approaches
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // The Julian Day of a close-approach record (its first 14 columns).
 double record_jd(const std::string& line) { return std::stod(line.substr(0, 14)); }
 

@@ -26,13 +26,6 @@ std::string real_line(const std::string& desig) {
   return "";
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 class PreciseModel : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -96,6 +96,9 @@ struct SurveySummary {
 // rest: the text before that line (all of err when there is none).
 SurveySummary survey_summary(const std::string& err, std::string* rest = nullptr);
 
+// The lines of text, without their line ends.
+std::vector<std::string> lines_of(const std::string& text);
+
 // How often part stands in text (overlaps counted).
 int count_of(const std::string& text, const std::string& part);
 

@@ -25,13 +25,6 @@ namespace {
 enum Field { kDesignation = 0, kPlanet = 2, kJd = 3, kDistanceAu = 5, kEnergy = 9, kVInf = 11,
              kHMag = 12, kModel = 13, kFields = 14 };
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 std::vector<std::string> fields_of(const std::string& row) {
   std::vector<std::string> fields;
   std::istringstream in(row);

@@ -25,13 +25,6 @@ namespace {
 
 constexpr int kColumns = 14;  // fields of a row
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 std::vector<std::string> fields_of(const std::string& row) {
   std::vector<std::string> fields;
   std::string field;
