@@ -160,6 +160,10 @@ int run_command_line(int argc, char** argv) {
     return app.exit(help);
   } catch (const CLI::CallForVersion& version) {
     return app.exit(version);
+  } catch (const CLI::ValidationError& error) {
+    // A value that cannot be taken: one line that says what the option allows.
+    std::cerr << "zorvant2: " << error.what() << "\n";
+    return kUsageError;
   } catch (const CLI::ParseError& error) {
     std::cerr << "zorvant2: " << error.what() << "\n\n" << app.help();
     return kUsageError;

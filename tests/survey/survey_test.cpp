@@ -215,15 +215,25 @@ TEST(CommandLine, HelpVersionAndArgumentsItDoesNotKnow) {
   const BinaryRun version = run_command(folder.path(), {"--version"});
   EXPECT_EQ(version.exit_status, 0);
   EXPECT_EQ(version.out, "ZORVANT2 2.1.0\n");
+  // What the command does not know gets the usage; a value it cannot take one line.
   for (const std::vector<std::string>& wrong :
-       {std::vector<std::string>{"--bogus"}, {"approaches"}, {"approaches", "--span", "x"},
-        {"approaches", "--span", "10", "--shard", "4/4"}, {"approaches", "--span", "10", "--jobs", "0"},
-        {"extra"}}) {
-    SCOPED_TRACE(wrong[0] + (wrong.size() > 1 ? " " + wrong.back() : ""));
+       {std::vector<std::string>{"--bogus"}, {"approaches"}, {"extra"}}) {
+    SCOPED_TRACE(wrong[0]);
     const BinaryRun run = run_command(folder.path(), wrong);
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("Usage"), std::string::npos) << run.err;
+  }
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{"approaches", "--span", "x"},
+        {"approaches", "--span", "10", "--shard", "4/4"},
+        {"approaches", "--span", "10", "--jobs", "0"}}) {
+    SCOPED_TRACE(wrong.back());
+    const BinaryRun run = run_command(folder.path(), wrong);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(count_of(run.err, "\n"), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("zorvant2: --", 0), 0u) << run.err;
   }
   const BinaryRun too_long = run_command(folder.path(), {"approaches", "--span", "1000"});
   EXPECT_EQ(too_long.exit_status, 2);
