@@ -30,8 +30,12 @@ void set_up_bodies(const Astelem& asteroid, const PlanetStates& planets, BodyTab
   Body body;
   body.number = kAsteroidBody;
   body.planet_code = kAsteroidCode;
-  set_up_asteroid_slot(asteroid.a, asteroid.e, asteroid.i, asteroid.node, asteroid.peri, asteroid.M,
-                       asteroid.epoch, body.pos, body.vel, body.rhel, body.gm, body.radius);
+  const BodyStart start = set_up_asteroid_slot(asteroid);
+  body.pos = start.state.position;
+  body.vel = start.state.velocity;
+  body.rhel = start.rhel;
+  body.gm = start.gm;
+  body.radius = start.radius;
   bodies.bodies.push_back(body);
 }
 
