@@ -67,10 +67,17 @@ RunResult integrate_run(const RunRequest& request, const RunOutputs& outputs) {
       outputs.track != nullptr && outputs.track->epoch_jd == epoch_jd && outputs.track->h == h
           ? outputs.track
           : nullptr;
+  // The planets of the moment when the track holds them (the table's planets are then not kept);
+  // null when the table holds them.
+  const PlanetTrack::Planets* planets_now = nullptr;
   auto write_record = [&](double t) {
     if (outputs.trajectory == nullptr) return;
-    outputs.trajectory->write_record(epoch_jd + kDaysPerYear * t, bodies[kEarthSlot].pos,
-                                     bodies[kEarthSlot].rhel, asteroid_of(bodies).pos);
+    const auto earth = static_cast<std::size_t>(kEarthSlot.index);
+    const Vec3& earth_pos = planets_now != nullptr ? planets_now->pos[earth] : bodies[kEarthSlot].pos;
+    const double earth_rhel =
+        planets_now != nullptr ? planets_now->rhel[earth] : bodies[kEarthSlot].rhel;
+    outputs.trajectory->write_record(epoch_jd + kDaysPerYear * t, earth_pos, earth_rhel,
+                                     asteroid_of(bodies).pos);
   };
 
   RunResult result;
@@ -83,9 +90,12 @@ RunResult integrate_run(const RunRequest& request, const RunOutputs& outputs) {
     // While the track lasts the planets come from it and the step moves the asteroid alone.
     if (track != nullptr && result.steps < track->steps()) {
       const auto k = static_cast<std::size_t>(result.steps);
-      const TrackedStep tracked{&track->middle[k], &track->start[k + 1]};
+      const TrackedStep tracked{&track->start[k], &track->middle[k]};
       drift_kick_drift(bodies, h, t, memory, approaches, &tracked);
+      planets_now = &track->start[k + 1];
     } else {
+      if (planets_now != nullptr) load_planets(*planets_now, bodies);  // the track has ended
+      planets_now = nullptr;
       drift_kick_drift(bodies, h, t, memory, approaches);
     }
     ++result.steps;
