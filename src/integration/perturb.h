@@ -23,8 +23,8 @@ class InteractionMemory {
   // The Hill radius (AU) of the planet in slot p of GM gm (AU^3/yr^2) at rhel (AU), as
   // hill_radius gives it.
   double hill_radius_of(Slot p, double gm, double rhel);
-  // The working space, ready for a call on slots 0..ntot - 1.
-  StepWork& fresh_work(int ntot);
+  // The working space, ready for a call on the massless bodies in slots npl..ntot - 1.
+  StepWork& fresh_work(int npl, int ntot);
   // The working space of the last call (its planets' indirect terms and Hill radii, formed by a call
   // on the table's own planets).
   const StepWork& work() const { return work_; }

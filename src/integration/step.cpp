@@ -38,6 +38,11 @@ int drift_kick_drift(BodyTable& bodies, double h, double t, InteractionMemory& m
     movikep(bodies, h / 2, DriftMode::before_kicks, npl);
     perturb(bodies, h, t, memory, approaches, &planets);
     movikep(bodies, h / 2, DriftMode::after_kicks, npl);
+    // Only massless bodies can leave: the table's planets are not moved.
+    collided_bodies_leave(bodies);
+    bool any_leaving = false;
+    for (int b = npl; b < bodies.ntot(); ++b) any_leaving = any_leaving || bodies[b].leaving;
+    return any_leaving ? remove_leaving(bodies) : 0;
   } else {
     for (Body& body : bodies.bodies) {
       body.pos0 = body.pos;
