@@ -3,40 +3,13 @@
 #include <cmath>
 
 #include "integration/encounter.h"
+#include "integration/encounter_screen.h"
 #include "integration/model.h"
 #include "integration/several_encounters.h"
 #include "integration/step_work.h"
 
 namespace zorvant {
 namespace {
-
-// A hair of relative width about the edge of a zone: squared distances this far from the squared
-// edge decide the comparison of the distances themselves, as the correctly rounded square root
-// moves a value by far less.
-constexpr double kEdgeHair = 1e-9;
-
-// |v| > limit for v = a difference of positions (AU) and limit (AU), decided on squares away
-// from the edge; at the edge (and for values that are not numbers) by the exact comparison.
-bool farther_than(double squared, const Vec3& v, double limit) {
-  const double edge = limit * limit;
-  if (squared > edge * (1.0 + kEdgeHair)) return true;
-  if (squared < edge * (1.0 - kEdgeHair)) return false;
-  return norm(v) > limit;
-}
-
-// |vr| |h| + zone < D for the radial speed vr = radial / D (AU/yr) of a body at distance D (AU)
-// from a planet: whether the body stays outside the zone (AU) over a step of abs_h years. Away
-// from the edge it is decided without the division, on D (D - zone) - |radial| abs_h, whose
-// rounding stays far inside the hair; at the edge (and for values that are not numbers) by the
-// exact comparison.
-bool beyond_reach(double D, double radial, double abs_h, double zone) {
-  const double reach = std::fabs(radial) * abs_h;
-  const double margin = D * (D - zone) - reach;
-  const double hair = kEdgeHair * (D * D + zone * D + reach);
-  if (margin > hair) return true;
-  if (margin < -hair) return false;
-  return D > std::fabs(radial / D) * abs_h + zone;
-}
 
 // The table's planets and the work's terms as the track holds them in this step, for an
 // encounter's integration.
