@@ -25,8 +25,8 @@ constexpr int kSolkepCalls = 2000000;
 constexpr int kRepeats = 10;
 constexpr double kLlevaTargetJD = 2461200.5;
 
-struct State {
-  Vec3 x, v;
+struct Orbit {
+  zorvant::State state;
   double gmb;
 };
 
@@ -34,12 +34,13 @@ double field(const std::string& line, int first_column, int width) {
   return std::stod(line.substr(first_column - 1, width));
 }
 
-std::vector<State> orbit_mix() {
-  std::vector<State> states;
+std::vector<Orbit> orbit_mix() {
+  std::vector<Orbit> states;
   for (int c = 1; c <= kPlanetCount; ++c) {
-    State s;
-    double rhel, rplan;
-    set_up_planet_slot(c, s.x, s.v, rhel, s.gmb, rplan);
+    Orbit s;
+    const BodyStart planet = set_up_planet_slot(c);
+    s.state = planet.state;
+    s.gmb = planet.gm;
     states.push_back(s);
   }
   std::ifstream catalogue(ZORVANT2_SOURCE_DIR "/../shared/data/NEA.txt");
@@ -47,12 +48,18 @@ std::vector<State> orbit_mix() {
   int taken = 0;
   while (taken < kMaxCatalogueOrbits && std::getline(catalogue, line)) {
     if (line.size() < 103) continue;
-    State s;
-    double rhel, rplan;
+    Orbit s;
     try {
-      set_up_asteroid_slot(field(line, 92, 12), field(line, 69, 11), field(line, 58, 11),
-                           field(line, 47, 11), field(line, 36, 11), field(line, 26, 10),
-                           kPlanetTableEpochJD, s.x, s.v, rhel, s.gmb, rplan);
+      Astelem asteroid;
+      asteroid.a = field(line, 92, 12);
+      asteroid.e = field(line, 69, 11);
+      asteroid.i = field(line, 58, 11);
+      asteroid.node = field(line, 47, 11);
+      asteroid.peri = field(line, 36, 11);
+      asteroid.M = field(line, 26, 10);
+      asteroid.epoch = kPlanetTableEpochJD;
+      s.state = set_up_asteroid_slot(asteroid).state;
+      s.gmb = 0.0;
     } catch (...) {
       continue;
     }
@@ -62,10 +69,17 @@ std::vector<State> orbit_mix() {
   if (taken == 0) {
     std::printf("(catalogue not found: a fixed spread of NEA orbits)\n");
     for (int k = 0; k < kMaxCatalogueOrbits; ++k) {
-      State s;
-      double rhel, rplan;
-      set_up_asteroid_slot(0.8 + 0.002 * k, 0.05 + 0.0004 * k, 0.01 * k, 7.0 * k, 11.0 * k,
-                           13.0 * k, kPlanetTableEpochJD, s.x, s.v, rhel, s.gmb, rplan);
+      Orbit s;
+      Astelem asteroid;
+      asteroid.a = 0.8 + 0.002 * k;
+      asteroid.e = 0.05 + 0.0004 * k;
+      asteroid.i = 0.01 * k;
+      asteroid.node = 7.0 * k;
+      asteroid.peri = 11.0 * k;
+      asteroid.M = 13.0 * k;
+      asteroid.epoch = kPlanetTableEpochJD;
+      s.state = set_up_asteroid_slot(asteroid).state;
+      s.gmb = 0.0;
       states.push_back(s);
     }
   } else {
@@ -81,20 +95,19 @@ int main() {
 
   // movrel: each round drifts every orbit by dt; the states advance from round to round.
   // Every figure is the best of several repeats: the machine is shared.
-  const std::vector<State> mix = orbit_mix();
+  const std::vector<Orbit> mix = orbit_mix();
   double checksum = 0.0;
   double best_movrel = 1e30;
   long calls = 0;
   for (int repeat = 0; repeat < kRepeats; ++repeat) {
-    std::vector<State> states = mix;
+    std::vector<Orbit> states = mix;
     calls = 0;
     const auto start = Clock::now();
     for (int round = 0; round < kMovrelRounds; ++round) {
-      for (State& s : states) {
-        double r = norm(s.x), e = 0.0, q = 0.0;
-        int flag = 0;
-        movrel(kSunGm, kDriftYears, s.x, s.v, r, e, q, flag, s.gmb);
-        checksum += r;
+      for (Orbit& s : states) {
+        const DriftResult drift = movrel(kSunGm, kDriftYears, s.state, norm(s.state.position), s.gmb);
+        s.state = drift.state;
+        checksum += drift.r;
         ++calls;
       }
     }
@@ -110,9 +123,7 @@ int main() {
     for (int k = 0; k < kSolkepCalls; ++k) {
       double e = 0.95 * (k % 97) / 96.0;
       double mean = -7.0 + 14.0 * (k % 1009) / 1008.0;
-      double ecc_anomaly = 0.0;
-      solkep(e, mean, ecc_anomaly);
-      checksum += ecc_anomaly;
+      checksum += solkep(e, mean).E;
     }
     best_solkep = std::fmin(best_solkep, std::chrono::duration<double>(Clock::now() - start).count());
   }
@@ -123,9 +134,14 @@ int main() {
   double best = 1e30;
   for (int repeat = 0; repeat < kRepeats; ++repeat) {
     std::array<Vec3, kPlanetCount> pos{}, vel{};
-    std::array<double, kPlanetCount> rhel{}, rplan{}, pmass{};
-    for (int c = 1; c <= kPlanetCount; ++c)
-      set_up_planet_slot(c, pos[c - 1], vel[c - 1], rhel[c - 1], pmass[c - 1], rplan[c - 1]);
+    std::array<double, kPlanetCount> rhel{}, pmass{};
+    for (int c = 1; c <= kPlanetCount; ++c) {
+      const BodyStart planet = set_up_planet_slot(c);
+      pos[c - 1] = planet.state.position;
+      vel[c - 1] = planet.state.velocity;
+      rhel[c - 1] = planet.rhel;
+      pmass[c - 1] = planet.gm;
+    }
     const auto start = Clock::now();
     lleva(pos, vel, rhel, pmass, kLlevaTargetJD, kPlanetTableEpochJD);
     best = std::fmin(best, std::chrono::duration<double>(Clock::now() - start).count());

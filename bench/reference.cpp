@@ -322,11 +322,8 @@ class Integration {
 State program_start(const zorvant::Astelem& asteroid, Model& model) {
   using namespace zorvant;
   const PlanetStates planets = planets_at_epoch(asteroid.epoch);
-  Vec3 asteroid_x, asteroid_v;
-  double asteroid_rhel = 0.0, asteroid_gm = 0.0, asteroid_radius = 0.0;
-  set_up_asteroid_slot(asteroid.a, asteroid.e, asteroid.i, asteroid.node, asteroid.peri,
-                       asteroid.M, asteroid.epoch, asteroid_x, asteroid_v, asteroid_rhel,
-                       asteroid_gm, asteroid_radius);
+  const BodyStart start = set_up_asteroid_slot(asteroid);
+  const Vec3 asteroid_x = start.state.position, asteroid_v = start.state.velocity;
 
   model.sun_gm = kSunGm;
   State y{};

@@ -604,11 +604,11 @@ TEST_F(Interaction, BodyNearTwoPlanetsInOneStepKeepsItsEnergy) {
     for (int i = 1; i <= (c.on_closelist ? 2 : 3); ++i) {
       pos0[i] = pos[i];
       vel0[i] = vel[i];
-      double r = norm(pos0[i]), e = 0.0, q = 0.0;
-      int flag = 0;
-      movrel(kSunGm, -c.h / 2, pos0[i], vel0[i], r, e, q, flag, pmass[i]);
-      ASSERT_EQ(flag, 0) << c.what;
-      rhel[i] = r;
+      const DriftResult drift = movrel(kSunGm, -c.h / 2, {pos0[i], vel0[i]}, norm(pos0[i]), pmass[i]);
+      ASSERT_EQ(drift.outcome, DriftOutcome::moved) << c.what;
+      pos0[i] = drift.state.position;
+      vel0[i] = drift.state.velocity;
+      rhel[i] = drift.r;
     }
 
     SlotVectors x = pos0, v = vel0;

@@ -53,9 +53,10 @@ Astelem falling_towards_the_earth(const SolarSystemTable& table, double miss_km)
   const double speed = 10.0 * kSecondsPerDay / kKmPerAu;  // AU/day
   const Vec3 r = ephemeris::icrf_to_ecliptic(earth - sun + 0.01 * sunward + aim);
   const Vec3 v = ephemeris::icrf_to_ecliptic(earth_v - sun_v + (-speed) * sunward);
-  double q = 0, e = 0, i = 0, node = 0, peri = 0, tp = 0;
   const double t = kEpoch / kDaysPerYear;
-  elem(kSunGm, t, r, kDaysPerYear * v, q, e, i, node, peri, tp, 0.0);
+  const Elements elements = elem(kSunGm, t, {r, kDaysPerYear * v}, 0.0);
+  const double q = elements.q, e = elements.e, i = elements.i, node = elements.node;
+  const double peri = elements.peri, tp = elements.tp;
   Astelem asteroid;
   asteroid.a = q / (1.0 - e);
   asteroid.e = e;

@@ -35,26 +35,25 @@ void movikep(BodyTable& bodies, double dt, DriftMode mode, int first_slot) {
       continue;
     }
 
-    Vec3 x = body.pos;
-    Vec3 v = body.vel;
-    double r = body.rhel;
-    double e = body.e;  // kept if the drift refuses (it then writes no eccentricity)
-    double q_drift = 0.0;
-    int flag = 0;
-    movrel_with_axis(kSunGm, dt, x, v, r, a, e, q_drift, flag, body.gm);
-    const double q = a * (1.0 - e);
-    if (flag != 0 || (q < kSolarCollisionRadius && r < kNearSunDistance)) {
-      body.rhel = r;
-      body.e = e;
+    const DriftResult drift =
+        drift_two_body_with_axis(kSunGm, dt, {body.pos, body.vel}, body.rhel, a, body.gm);
+    // A refused drift forms no eccentricity: the body keeps its own and leaves.
+    if (drift.outcome != DriftOutcome::moved) {
       body.leaving = true;
-      body.removal = flag != 0 ? Removal::not_elliptic : Removal::near_sun;
+      body.removal = Removal::not_elliptic;
       continue;
     }
-    body.rhel = r;
+    const double q = a * (1.0 - drift.e);
+    body.rhel = drift.r;
+    body.e = drift.e;
+    if (q < kSolarCollisionRadius && drift.r < kNearSunDistance) {
+      body.leaving = true;
+      body.removal = Removal::near_sun;
+      continue;
+    }
     body.a = a;
-    body.e = e;
-    body.pos = x;
-    body.vel = v;
+    body.pos = drift.state.position;
+    body.vel = drift.state.velocity;
   }
 }
 

@@ -23,9 +23,10 @@ class InteractionMemory {
   // The Hill radius (AU) of the planet in slot p of GM gm (AU^3/yr^2) at rhel (AU), as
   // hill_radius gives it.
   double hill_radius_of(Slot p, double gm, double rhel);
-  // The working space, ready for a call on slots 0..ntot - 1.
-  StepWork& fresh_work(int ntot);
-  // The working space of the last call (its planets' indirect terms and Hill radii).
+  // The working space, ready for a call on the massless bodies in slots npl..ntot - 1.
+  StepWork& fresh_work(int npl, int ntot);
+  // The working space of the last call (its planets' indirect terms and Hill radii, formed by a call
+  // on the table's own planets).
   const StepWork& work() const { return work_; }
 
  private:
@@ -44,6 +45,23 @@ struct PlanetTerms {
   std::array<double, kPlanetCount> hill{};
 };
 
+// The nine planets at one moment, in slot order (Mercury first).
+struct PlanetSnapshot {
+  std::array<Vec3, kPlanetCount> pos{};      // heliocentric ecliptic positions, AU
+  std::array<Vec3, kPlanetCount> vel{};      // velocities, AU/yr
+  std::array<double, kPlanetCount> rhel{};   // heliocentric distances, AU
+};
+
+// The planets of one step as a planet track holds them. The interaction step reads them from here
+// and leaves the table's planets as they are, except that before an encounter it loads these
+// states into the table (pos, vel and rhel after the first drift, pos0 and vel0 at the start),
+// where the encounter's integration reads them.
+struct TrackedPlanets {
+  const PlanetSnapshot* start = nullptr;   // at the start of the step
+  const PlanetSnapshot* middle = nullptr;  // after the step's first drift
+  const PlanetTerms* terms = nullptr;      // their indirect terms and Hill radii there
+};
+
 // One interaction step over the full step h (years, signed); t: years since the epoch at the end
 // of the step (TT). Works on the table after the first half-step drift:
 // pos, vel: heliocentric state (AU, AU/yr); vel is kicked, pos is replaced for bodies integrated
@@ -53,9 +71,11 @@ struct PlanetTerms {
 //   a planet. Both marks are cleared on entry, as are the collisions.
 // approach: the approach flags (in/out). Bodies marked leaving are skipped.
 // Every closest approach within 2.1 Hill radii goes to approaches.
-// tracked: the planets' terms from a planet track, whose planets are moved already; the planets
-// then do not kick each other. Null: the terms are formed here and the planets kick each other.
+// tracked: the planets and their terms from a planet track, whose planets are moved already; the
+// planets then do not kick each other, and the table's planets are read only through an encounter.
+// Null: the planets are those of the table, the terms are formed here and the planets kick each
+// other.
 void perturb(BodyTable& bodies, double h, double t, InteractionMemory& memory,
-             ApproachSink& approaches, const PlanetTerms* tracked = nullptr);
+             ApproachSink& approaches, const TrackedPlanets* tracked = nullptr);
 
 }  // namespace zorvant

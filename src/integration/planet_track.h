@@ -14,11 +14,7 @@ namespace zorvant {
 
 struct PlanetTrack {
   // The nine planets at one moment, in slot order (Mercury first).
-  struct Planets {
-    std::array<Vec3, kPlanetCount> pos{};      // heliocentric ecliptic positions, AU
-    std::array<Vec3, kPlanetCount> vel{};      // velocities, AU/yr
-    std::array<double, kPlanetCount> rhel{};   // heliocentric distances, AU
-  };
+  using Planets = PlanetSnapshot;
   // The planets after the first drift of a step, with their indirect terms and Hill radii there.
   struct Middle {
     Planets planets;

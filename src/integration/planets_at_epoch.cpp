@@ -7,8 +7,12 @@ PlanetStates planets_at_epoch(double epoch_jd) {
   planets.epoch_jd = epoch_jd;
   for (int code = 1; code <= kPlanetCount; ++code) {
     const int k = code - 1;
-    set_up_planet_slot(code, planets.pos[k], planets.vel[k], planets.rhel[k], planets.pmass[k],
-                       planets.rplan[k]);
+    const BodyStart planet = set_up_planet_slot(code);
+    planets.pos[k] = planet.state.position;
+    planets.vel[k] = planet.state.velocity;
+    planets.rhel[k] = planet.rhel;
+    planets.pmass[k] = planet.gm;
+    planets.rplan[k] = planet.radius;
   }
   lleva(planets.pos, planets.vel, planets.rhel, planets.pmass, epoch_jd, kPlanetTableEpochJD);
   return planets;

@@ -16,9 +16,7 @@ double precise_semi_major_axis(const Astelem& asteroid) {
 CartesianState heliocentric_ecliptic_state(const Astelem& asteroid) {
   const double a = precise_semi_major_axis(asteroid);
   const double e = asteroid.e;
-  double mean = asteroid.M * kRadiansPerDegree;
-  double ecc = 0.0;
-  solkep(e, mean, ecc);
+  const double ecc = solve_kepler(e, asteroid.M * kRadiansPerDegree).E;
   const double n = std::sqrt(kMpcSunGm / (a * a * a));  // rad/day
   const double root = std::sqrt(1.0 - e * e);
   const double c = std::cos(ecc), s = std::sin(ecc);

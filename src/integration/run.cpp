@@ -30,8 +30,12 @@ void set_up_bodies(const Astelem& asteroid, const PlanetStates& planets, BodyTab
   Body body;
   body.number = kAsteroidBody;
   body.planet_code = kAsteroidCode;
-  set_up_asteroid_slot(asteroid.a, asteroid.e, asteroid.i, asteroid.node, asteroid.peri, asteroid.M,
-                       asteroid.epoch, body.pos, body.vel, body.rhel, body.gm, body.radius);
+  const BodyStart start = set_up_asteroid_slot(asteroid);
+  body.pos = start.state.position;
+  body.vel = start.state.velocity;
+  body.rhel = start.rhel;
+  body.gm = start.gm;
+  body.radius = start.radius;
   bodies.bodies.push_back(body);
 }
 
@@ -88,11 +92,18 @@ RunResult integrate_run(const RunRequest& request, const RunOutputs& outputs) {
           ? outputs.track
           : nullptr;
   RunResult result;
+  // The planets of the moment when the track holds them (the table's planets are then not kept);
+  // null when the table holds them.
+  const PlanetTrack::Planets* planets_now = nullptr;
   auto write_record = [&](double t) {
     ++result.records;
     if (outputs.trajectory == nullptr) return;
-    outputs.trajectory->write_record(epoch_jd + kDaysPerYear * t, bodies[kEarthSlot].pos,
-                                     bodies[kEarthSlot].rhel, asteroid_of(bodies).pos);
+    const auto earth = static_cast<std::size_t>(kEarthSlot.index);
+    const Vec3& earth_pos = planets_now != nullptr ? planets_now->pos[earth] : bodies[kEarthSlot].pos;
+    const double earth_rhel =
+        planets_now != nullptr ? planets_now->rhel[earth] : bodies[kEarthSlot].rhel;
+    outputs.trajectory->write_record(epoch_jd + kDaysPerYear * t, earth_pos, earth_rhel,
+                                     asteroid_of(bodies).pos);
   };
 
   double t = 0.0;     // years since the epoch at the end of the current step
@@ -105,9 +116,12 @@ RunResult integrate_run(const RunRequest& request, const RunOutputs& outputs) {
     int removed = 0;  // bodies that left the table in the step
     if (track != nullptr && result.steps < track->steps()) {
       const auto k = static_cast<std::size_t>(result.steps);
-      const TrackedStep tracked{&track->middle[k], &track->start[k + 1]};
+      const TrackedStep tracked{&track->start[k], &track->middle[k]};
       removed = drift_kick_drift(bodies, h, t, memory, approaches, &tracked);
+      planets_now = &track->start[k + 1];
     } else {
+      if (planets_now != nullptr) load_planets(*planets_now, bodies);  // the track has ended
+      planets_now = nullptr;
       removed = drift_kick_drift(bodies, h, t, memory, approaches);
     }
     ++result.steps;

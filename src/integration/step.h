@@ -9,11 +9,13 @@
 
 namespace zorvant {
 
-// The planets of one step taken from a planet track: after the first drift, with their indirect
-// terms and Hill radii, and at the end of the step. The step then moves the massless bodies only.
+// The planets of one step taken from a planet track: at its start, and after the first drift with
+// their indirect terms and Hill radii. The step then moves the massless bodies only and reads the
+// planets from the track; the table's planets are not kept (an encounter may leave them at the
+// middle of the step): a caller that reads them loads the track's planets first (load_planets).
 struct TrackedStep {
+  const PlanetTrack::Planets* start = nullptr;
   const PlanetTrack::Middle* middle = nullptr;
-  const PlanetTrack::Planets* end = nullptr;
 };
 
 // One drift-kick-drift step of h years (signed); t: years since the epoch at the end of the step

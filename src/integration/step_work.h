@@ -37,10 +37,11 @@ struct StepWork {
   void record(const EncounterResult& result) {
     if (result_count < kMaxEncounterResults) results[result_count++] = result;
   }
-  // Ready for a step on slots 0..ntot - 1: no kicks, no results. The end positions, the indirect
-  // terms and the Hill radii are written before they are read.
-  void begin(int ntot) {
-    for (int j = 0; j < ntot; ++j) {
+  // Ready for a step on the massless bodies in slots npl..ntot - 1: no kicks, no results (a
+  // planet's slot takes none). The end positions, the indirect terms and the Hill radii are written
+  // before they are read.
+  void begin(int npl, int ntot) {
+    for (int j = npl; j < ntot; ++j) {
       kick[static_cast<std::size_t>(j)] = {};
       results_per_slot[static_cast<std::size_t>(j)] = 0;
     }

@@ -21,9 +21,10 @@ double clamp_unit(double value) {
 
 }  // namespace
 
-// Elements to heliocentric ecliptic state; see the header for arguments and units.
-void ephem1(double gm, double q, double e, double i, double node, double peri, double tp, double t,
-            Vec3& position, Vec3& velocity, double gmb) {
+// Elements to heliocentric ecliptic state; see the header.
+State state_of_elements(double gm, const Elements& elements, double t, double gmb) {
+  const double q = elements.q, e = elements.e, i = elements.i;
+  const double node = elements.node, peri = elements.peri, tp = elements.tp;
   const double mu = gm + gmb;
   const double two_pi = kTwoPi;
   double x, y, xdot, ydot;  // in the orbital plane, x towards perihelion
@@ -63,8 +64,7 @@ void ephem1(double gm, double q, double e, double i, double node, double peri, d
     const double n = std::sqrt(mu / (a * a * a));
     double mean = n * (t - tp);
     mean = mean - two_pi * std::trunc(mean / two_pi);
-    double ecc_anomaly = 0.0;
-    solkep(e, mean, ecc_anomaly);
+    const double ecc_anomaly = solkep(e, mean).E;
     const double half_tan = std::sin(ecc_anomaly / 2.0) / std::cos(ecc_anomaly / 2.0);
     const double nu = 2.0 * std::atan(std::sqrt((1.0 + e) / (1.0 - e)) * half_tan);
     const double r = a * (1.0 - e * std::cos(ecc_anomaly));
@@ -80,13 +80,14 @@ void ephem1(double gm, double q, double e, double i, double node, double peri, d
   const double cw = std::cos(peri), sw = std::sin(peri);
   const Vec3 p_axis{cn * cw - sn * ci * sw, sn * cw + cn * ci * sw, si * sw};
   const Vec3 q_axis{-cn * sw - sn * ci * cw, -sn * sw + cn * ci * cw, si * cw};
-  position = x * p_axis + y * q_axis;
-  velocity = xdot * p_axis + ydot * q_axis;
+  return {x * p_axis + y * q_axis, xdot * p_axis + ydot * q_axis};
 }
 
-// Heliocentric ecliptic state to elements; see the header for arguments and units.
-void elem(double gm, double t, const Vec3& position, const Vec3& velocity, double& q, double& e,
-          double& i, double& node, double& peri, double& tp, double gmb) {
+// Heliocentric ecliptic state to elements; see the header.
+Elements elements_of_state(double gm, double t, const State& state, double gmb) {
+  const Vec3& position = state.position;
+  const Vec3& velocity = state.velocity;
+  double q, e, i, node, peri, tp;
   const double mu = gm + gmb;
   const Vec3 h = cross(position, velocity);
   node = std::atan2(h.x, -h.y);
@@ -131,6 +132,7 @@ void elem(double gm, double t, const Vec3& position, const Vec3& velocity, doubl
     peri = u - nu;
     q = (1.0 - e) * a;
   }
+  return {q, e, i, node, peri, tp};
 }
 
 }  // namespace zorvant

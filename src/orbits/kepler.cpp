@@ -1,6 +1,7 @@
 #include "orbits/kepler.h"
 
 #include <cmath>
+#include <limits>
 
 #include "common/constants.h"
 #include "orbits/elements.h"
@@ -48,13 +49,11 @@ bool bracket_scan(Function&& g, double two_pi, double& x) {
   return true;
 }
 
-// keprel's work, inline so that the drift of movrel does not pay for a call.
-inline void solve_kepler_difference(double es, double ec, double n, double dt, double& x_out,
-                                    double& c_out, double& s_out, double& fp_out) {
+// The difference form's work, inline so that the drift does not pay for a call.
+inline KeplerDifference kepler_difference(double es, double ec, double n, double dt) {
   const double two_pi = kTwoPi;
   const double mean = n * dt;
-  // Worked on locals and written out once: the outputs are the caller's variables.
-  double x = 0.0, c = 0.0, s = 0.0, fp = fp_out;
+  double x = 0.0, c = 0.0, s = 0.0, fp = 0.0;
 
   // Danby's quartic corrections; true when a correction of at most the tolerance was made.
   auto iterate = [&](double start) {
@@ -93,21 +92,18 @@ inline void solve_kepler_difference(double es, double ec, double n, double dt, d
     x = point;
   };
   solve();
-  x_out = x;
-  c_out = c;
-  s_out = s;
-  fp_out = fp;
+  return {x, c, s, fp};
 }
+
+constexpr double kNotFormed = std::numeric_limits<double>::quiet_NaN();  // e, q of a refused drift
 
 }  // namespace
 
-// e: eccentricity (0 <= e < 1); M: mean anomaly, rad (in: any, out: reduced, sign kept);
-// E: eccentric anomaly, rad (out).
-void solkep(double e, double& M, double& E) {
+// Kepler's equation; see the header.
+KeplerSolution solve_kepler(double e, double M) {
   const double two_pi = kTwoPi;
-  M = M - two_pi * std::trunc(M / two_pi);
-  const double mean = M;
-  double iterate = mean;  // the caller's E receives every iterate; kept local until the end
+  const double mean = M - two_pi * std::trunc(M / two_pi);
+  double iterate = mean;
   bool converged = false;
   for (int k = 1;; ++k) {
     const double old = iterate;
@@ -123,40 +119,31 @@ void solkep(double e, double& M, double& E) {
       break;
     }
   }
-  E = iterate;
-  if (converged) return;
+  if (converged) return {iterate, mean};
   double x = 0.0;
   auto g = [e, mean](double v) { return v - e * std::sin(v) - mean; };
-  if (bracket_scan(g, two_pi, x)) E = x;
+  if (bracket_scan(g, two_pi, x)) return {x, mean};
+  return {iterate, mean};
 }
 
-// es = e sin E0, ec = e cos E0 (start point); n: rad/yr; dt: years. Out: x = E - E0 (rad),
-// c and s the cosine and sine of the last evaluated point, fp = F' of the last iterate.
-void keprel(double es, double ec, double n, double dt, double& x, double& c, double& s,
-            double& fp) {
-  solve_kepler_difference(es, ec, n, dt, x, c, s, fp);
+// Kepler's equation in difference form; see the header.
+KeplerDifference solve_kepler_difference(double es, double ec, double n, double dt) {
+  return kepler_difference(es, ec, n, dt);
 }
 
-// Elliptic f and g drift; see the header for arguments.
-void fyg(Vec3& position, Vec3& velocity, double dt, double& r, double a, double& e, int& flag,
-         double gmb) {
-  flag = 0;
-  const Vec3 x = position;
-  const Vec3 v = velocity;
+// Elliptic f and g drift; see the header.
+DriftResult drift_elliptic(const State& start, double r, double a, double dt, double gmb) {
+  const Vec3 x = start.position;
+  const Vec3 v = start.velocity;
   const double mu = kSunGm + gmb;
   const double w = std::sqrt(mu * a);
   const double ec = 1.0 - r / a;
   const double es = dot(x, v) / w;
-  e = std::sqrt(es * es + ec * ec);
-  if (e > kFygMaxEccentricity) {
-    flag = 1;
-    return;
-  }
+  const double e = std::sqrt(es * es + ec * ec);
+  if (e > kFygMaxEccentricity) return {DriftOutcome::too_eccentric, start, r, e, kNotFormed};
   const double e0 = std::atan2(es, ec);
   const double n = w / (a * a);
-  double mean = e0 - es + n * dt;
-  double ecc_anomaly = 0.0;
-  solkep(e, mean, ecc_anomaly);
+  const double ecc_anomaly = solve_kepler(e, e0 - es + n * dt).E;
   const double s = std::sin(ecc_anomaly);
   const double c = std::cos(ecc_anomaly);
 
@@ -179,56 +166,44 @@ void fyg(Vec3& position, Vec3& velocity, double dt, double& r, double a, double&
     fdot = -w * s / (r * new_r);
   }
   const double gdot = (1.0 + g * fdot) / f;
-  position = new_x;
-  velocity = fdot * x + gdot * v;
-  r = new_r;
+  return {DriftOutcome::moved, {new_x, fdot * x + gdot * v}, new_r, e, kNotFormed};
 }
 
-// One two-body drift; see the header for arguments.
-void movrel(double gm, double dt, Vec3& x, Vec3& v, double& r, double& e, double& q, int& flag,
-            double gmb) {
-  movrel_with_axis(gm, dt, x, v, r, semi_major_axis(r, v, gm + gmb), e, q, flag, gmb);
+// One two-body drift; see the header.
+DriftResult drift_two_body(double gm, double dt, const State& start, double r, double gmb) {
+  return drift_two_body_with_axis(gm, dt, start, r, semi_major_axis(r, start.velocity, gm + gmb),
+                                  gmb);
 }
 
-// movrel with its semi-major axis formed by the caller; see the header.
-void movrel_with_axis(double gm, double dt, Vec3& x, Vec3& v, double& r, double a, double& e,
-                      double& q, int& flag, double gmb) {
-  flag = 0;
+// The two-body drift with its semi-major axis formed by the caller; see the header.
+DriftResult drift_two_body_with_axis(double gm, double dt, const State& start, double r, double a,
+                               double gmb) {
   const double mu = gm + gmb;
-  if (a < 0.0) {
-    flag = 1;
-    return;
-  }
+  if (a < 0.0) return {DriftOutcome::hyperbolic, start, r, kNotFormed, kNotFormed};
+  const Vec3& x = start.position;
+  const Vec3& v = start.velocity;
   // An exactly parabolic state (2/r = v^2/mu) gives an infinite a, from which e cannot be
   // formed; it takes the near-parabolic path like its neighbours.
   const bool exactly_parabolic = std::isinf(a);
   const double n = std::sqrt(mu / (a * a * a));
   const double es = dot(x, v) / (n * (a * a));
   const double ec = 1.0 - r / a;
-  e = std::sqrt(es * es + ec * ec);
-  q = (1.0 - e) * a;
+  const double e = std::sqrt(es * es + ec * ec);
+  const double q = (1.0 - e) * a;
 
   if (exactly_parabolic || std::fabs(e - 1.0) < kNearParabolic) {
-    double i = 0.0, node = 0.0, peri = 0.0, tp = 0.0;
-    const Vec3 x0 = x;
-    const Vec3 v0 = v;
-    elem(gm, 0.0, x0, v0, q, e, i, node, peri, tp, gmb);
-    ephem1(gm, q, e, i, node, peri, tp, dt, x, v, gmb);
-    r = norm(x);
-    return;
+    const Elements elements = elem(gm, 0.0, start, gmb);
+    const State moved = ephem1(gm, elements, dt, gmb);
+    return {DriftOutcome::moved, moved, norm(moved.position), elements.e, elements.q};
   }
 
-  double dx = 0.0, c = 0.0, s = 0.0, fp = 0.0;
-  solve_kepler_difference(es, ec, n, dt, dx, c, s, fp);
-  const double f = (a / r) * (c - 1.0) + 1.0;
-  const double g = (s - dx) / n + dt;
-  const double fdot = -(a * n * s) / (r * fp);
-  const double gdot = (c - 1.0) / fp + 1.0;
-  const Vec3 old_x = x;
-  const Vec3 old_v = v;
-  x = f * old_x + g * old_v;
-  v = fdot * old_x + gdot * old_v;
-  r = norm(x);
+  const KeplerDifference k = kepler_difference(es, ec, n, dt);
+  const double f = (a / r) * (k.c - 1.0) + 1.0;
+  const double g = (k.s - k.x) / n + dt;
+  const double fdot = -(a * n * k.s) / (r * k.fp);
+  const double gdot = (k.c - 1.0) / k.fp + 1.0;
+  const Vec3 new_x = f * x + g * v;
+  return {DriftOutcome::moved, {new_x, fdot * x + gdot * v}, norm(new_x), e, q};
 }
 
 }  // namespace zorvant

@@ -45,36 +45,37 @@ constexpr double kExtraLlevaSteps = 10.0;     // lleva makes N + 10 steps for N 
 
 const PlanetRow& planet_row(int code) { return kPlanetTable[code - 1]; }
 
-void set_up_planet_slot(int code, Vec3& position, Vec3& velocity, double& rhel, double& pmass,
-                        double& rplan) {
+BodyStart planet_start(int code) {
   const PlanetRow& row = planet_row(code);
-  pmass = kGaussK2 / (1.0 / row.mass);
-  rplan = row.radius_km * kAuPerKm;
+  BodyStart body;
+  body.gm = kGaussK2 / (1.0 / row.mass);
+  body.radius = row.radius_km * kAuPerKm;
   const double q = row.a * (1.0 - row.e);
   const double n = std::sqrt((1.0 + row.mass) * kGaussK2 / (row.a * row.a * row.a));
   const double mean = row.mean_anomaly_deg * kRadiansPerDegree;
   const double tp = (kPlanetTableEpochJD - (mean / n) * kDaysPerYear) / kDaysPerYear;
   const double t0 = kPlanetTableEpochJD / kDaysPerYear;
-  ephem1(kSunGm, q, row.e, row.i_deg * kRadiansPerDegree,
-         row.node_deg * kRadiansPerDegree, row.peri_deg * kRadiansPerDegree, tp, t0, position,
-         velocity, pmass);
-  rhel = norm(position);
+  const Elements elements{q, row.e, row.i_deg * kRadiansPerDegree,
+                          row.node_deg * kRadiansPerDegree, row.peri_deg * kRadiansPerDegree, tp};
+  body.state = ephem1(kSunGm, elements, t0, body.gm);
+  body.rhel = norm(body.state.position);
+  return body;
 }
 
-void set_up_asteroid_slot(double a, double e, double i_deg, double node_deg, double peri_deg,
-                          double mean_anomaly_deg, double epoch_jd, Vec3& position,
-                          Vec3& velocity, double& rhel, double& pmass, double& rplan) {
-  if (i_deg < kInclinationFloorDeg) i_deg = kMinimumInclinationDeg;
+BodyStart asteroid_start(const Astelem& asteroid) {
+  const double a = asteroid.a, e = asteroid.e, epoch_jd = asteroid.epoch;
+  const double i_deg = asteroid.i < kInclinationFloorDeg ? kMinimumInclinationDeg : asteroid.i;
   const double q = a * (1.0 - e);
   const double n = std::sqrt(kSunGm / (a * a * a));
-  const double mean = mean_anomaly_deg * kRadiansPerDegree;
+  const double mean = asteroid.M * kRadiansPerDegree;
   const double tp = (epoch_jd - (mean / n) * kDaysPerYear) / kDaysPerYear;
   const double t0 = epoch_jd / kDaysPerYear;
-  ephem1(kSunGm, q, e, i_deg * kRadiansPerDegree, node_deg * kRadiansPerDegree,
-         peri_deg * kRadiansPerDegree, tp, t0, position, velocity, 0.0);
-  rhel = norm(position);
-  pmass = 0.0;
-  rplan = 0.0;
+  const Elements elements{q, e, i_deg * kRadiansPerDegree, asteroid.node * kRadiansPerDegree,
+                          asteroid.peri * kRadiansPerDegree, tp};
+  BodyStart body;
+  body.state = ephem1(kSunGm, elements, t0, 0.0);
+  body.rhel = norm(body.state.position);
+  return body;
 }
 
 LlevaGrid lleva_grid(double delta_days) {
@@ -98,9 +99,11 @@ void lleva(std::span<Vec3> pos, std::span<Vec3> vel, std::span<double> rhel,
   for (double step = 0.0; step < grid.steps; step += 1.0) {
     for (int i = 0; i < npl; ++i) {
       const double a = semi_major_axis(rhel[i], vel[i], kSunGm + pmass[i]);
-      double e = 0.0;
-      int flag = 0;  // a refused drift leaves the planet where it is; it is still kicked
-      fyg(pos[i], vel[i], h, rhel[i], a, e, flag, pmass[i]);
+      // A refused drift leaves the planet where it is; it is still kicked.
+      const DriftResult drift = fyg({pos[i], vel[i]}, rhel[i], a, h, pmass[i]);
+      pos[i] = drift.state.position;
+      vel[i] = drift.state.velocity;
+      rhel[i] = drift.r;
     }
     for (int j = 0; j < npl; ++j) {
       const double r3 = rhel[j] * rhel[j] * rhel[j];

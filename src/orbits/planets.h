@@ -1,10 +1,12 @@
 #pragma once
 // The planet table and the planets' motion: the nine planets at the table's epoch, the bodies'
 // initial states, and lleva, which brings the planets from the table's epoch to the asteroid's.
-// Units: AU, years, AU/yr, GM in AU^3/yr^2; frame: heliocentric ecliptic.
+// Units: AU, years, AU/yr, GM in AU^3/yr^2; frame: heliocentric ecliptic of J2000; time TT.
 #include <span>
 
+#include "common/astelem.h"
 #include "common/vec3.h"
+#include "orbits/state.h"
 
 namespace zorvant {
 
@@ -27,19 +29,29 @@ struct PlanetRow {
 // Row of planet code c (1 Mercury .. 9 Pluto).
 const PlanetRow& planet_row(int code);
 
-// Turns row `code` of the planet table into the state of a body at kPlanetTableEpochJD:
-// pmass = k2 / (1/m), AU^3/yr^2; rplan = radius, AU; position (AU), velocity (AU/yr),
-// rhel = |position| (AU), heliocentric ecliptic.
-void set_up_planet_slot(int code, Vec3& position, Vec3& velocity, double& rhel, double& pmass,
-                        double& rplan);
+// A body as a run starts it: its state and what the run keeps of it.
+struct BodyStart {
+  State state;          // heliocentric ecliptic of J2000: AU, AU/yr
+  double rhel = 0.0;    // |state.position|, AU
+  double gm = 0.0;      // GM, AU^3/yr^2 (0 for the asteroid)
+  double radius = 0.0;  // AU (0 for the asteroid)
+};
 
-// Turns the asteroid's elements into the state of a body at its epoch: a (AU), e, and
-// i, node, peri, mean anomaly in degrees at epoch_jd (Julian Day). An inclination below 1e-5
-// degrees is raised to 1e-5 degrees. position (AU), velocity (AU/yr), rhel = |position| (AU);
-// pmass and rplan become 0.
-void set_up_asteroid_slot(double a, double e, double i_deg, double node_deg, double peri_deg,
-                          double mean_anomaly_deg, double epoch_jd, Vec3& position,
-                          Vec3& velocity, double& rhel, double& pmass, double& rplan);
+// A planet of the table at its epoch.
+//   Given:    code  planet code, 1 Mercury .. 9 Pluto
+//   Returned: the state at kPlanetTableEpochJD (TT); gm = k^2 / (1/m), AU^3/yr^2; the radius, AU
+BodyStart planet_start(int code);
+
+// The asteroid at the epoch of its elements.
+//   Given:    asteroid  a (AU), e, and i, node, peri, M in degrees (ecliptic and equinox of J2000)
+//                       at asteroid.epoch (Julian Day, TT); an inclination below 1e-5 degrees is
+//                       raised to 1e-5 degrees
+//   Returned: the state at the epoch; gm and radius 0
+BodyStart asteroid_start(const Astelem& asteroid);
+
+// The design's names of the two ("set up the slot" of a planet and of the asteroid).
+inline BodyStart set_up_planet_slot(int code) { return planet_start(code); }
+inline BodyStart set_up_asteroid_slot(const Astelem& asteroid) { return asteroid_start(asteroid); }
 
 // The step grid of lleva for an interval of delta_days (asteroid's epoch minus reference JD):
 // steps = N + 10 for N whole days in |delta_days|, h = (delta_days / 365.25) / steps in years,

@@ -43,11 +43,9 @@ TEST_F(Kepler, SolkepPublishedCases) {
       {0.0, -9.0, -9.0 + 2.0 * M_PI, -9.0 + 2.0 * M_PI},
   };
   for (const auto& c : cases) {
-    double mean = c.mean;
-    double ecc_anomaly = 0.0;
-    solkep(c.e, mean, ecc_anomaly);
-    EXPECT_NEAR(mean, c.reduced_mean, 1e-15) << c.e << " " << c.mean;
-    EXPECT_NEAR(ecc_anomaly, c.expected, 4e-16) << c.e << " " << c.mean;
+    const KeplerSolution solution = solkep(c.e, c.mean);
+    EXPECT_NEAR(solution.M, c.reduced_mean, 1e-15) << c.e << " " << c.mean;
+    EXPECT_NEAR(solution.E, c.expected, 4e-16) << c.e << " " << c.mean;
   }
 }
 
@@ -62,9 +60,7 @@ TEST_F(Kepler, SolkepFallbackLandsOnTheFineGridBeyondTheRoot) {
     double grid_index;
   } cases[] = {{-0.13, 855.0}, {-0.187, 835.0}};
   for (const auto& c : cases) {
-    double mean = c.mean;
-    double ecc_anomaly = 0.0;
-    solkep(e, mean, ecc_anomaly);
+    const double ecc_anomaly = solkep(e, c.mean).E;
     EXPECT_NEAR(ecc_anomaly, -two_pi + c.grid_index * grid_step, 1e-12) << c.mean;
     auto g = [&](double x) { return x - e * std::sin(x) - c.mean; };
     EXPECT_GE(g(ecc_anomaly), 0.0) << c.mean;             // at or beyond the root
@@ -74,12 +70,11 @@ TEST_F(Kepler, SolkepFallbackLandsOnTheFineGridBeyondTheRoot) {
 
 TEST_F(Kepler, KeprelWithoutTimeStaysAtTheStart) {
   const double es = 0.3 * std::sin(1.1), ec = 0.3 * std::cos(1.1);
-  double x = 9.0, c = 9.0, s = 9.0, fp = 9.0;
-  keprel(es, ec, 6.28, 0.0, x, c, s, fp);
-  EXPECT_EQ(x, 0.0);
-  EXPECT_EQ(c, 1.0);
-  EXPECT_EQ(s, 0.0);
-  EXPECT_EQ(fp, 1.0 - ec);
+  const KeplerDifference k = keprel(es, ec, 6.28, 0.0);
+  EXPECT_EQ(k.x, 0.0);
+  EXPECT_EQ(k.c, 1.0);
+  EXPECT_EQ(k.s, 0.0);
+  EXPECT_EQ(k.fp, 1.0 - ec);
 }
 
 // A body at perihelion (x along the x axis, v along y) of an orbit with a = 1 AU.
@@ -101,10 +96,11 @@ TEST_F(Kepler, FygWithoutTimeKeepsTheState) {
   double r = norm(x0);
   const double r0 = r;
   const double a = 1.0 / (2.0 / r - dot(v0, v0) / (kSunGm + pmass[slot]));
-  double e = 0.0;
-  int flag = 1;
-  fyg(pos[slot], vel[slot], 0.0, r, a, e, flag, pmass[slot]);
-  EXPECT_EQ(flag, 0);
+  const DriftResult drift = fyg({pos[slot], vel[slot]}, r, a, 0.0, pmass[slot]);
+  EXPECT_EQ(drift.outcome, DriftOutcome::moved);
+  pos[slot] = drift.state.position;
+  vel[slot] = drift.state.velocity;
+  r = drift.r;
   expect_near(pos[slot], x0, 1e-15, "position");
   expect_near(vel[slot], v0, 1e-14, "velocity");
   EXPECT_NEAR(r, r0, 1e-15);
@@ -113,8 +109,8 @@ TEST_F(Kepler, FygWithoutTimeKeepsTheState) {
 TEST_F(Kepler, FygRefusesAboveEccentricity099) {
   const struct {
     double e;
-    int flag;
-  } cases[] = {{0.995, 1}, {0.99, 0}};
+    DriftOutcome outcome;
+  } cases[] = {{0.995, DriftOutcome::too_eccentric}, {0.99, DriftOutcome::moved}};
   for (const auto& c : cases) {
     SlotVectors pos{}, vel{};
     SlotValues pmass{};
@@ -122,32 +118,30 @@ TEST_F(Kepler, FygRefusesAboveEccentricity099) {
     perihelion_slot(c.e, 2, pos, vel, r);
     const Vec3 x0 = pos[2], v0 = vel[2];
     const double r0 = r;
-    double e = 0.0;
-    int flag = -1;
-    fyg(pos[2], vel[2], 0.01, r, 1.0, e, flag, pmass[2]);
-    EXPECT_EQ(flag, c.flag) << c.e;
-    EXPECT_EQ(e, c.e) << c.e;
+    const DriftResult drift = fyg({pos[2], vel[2]}, r, 1.0, 0.01, pmass[2]);
+    pos[2] = drift.state.position;
+    vel[2] = drift.state.velocity;
+    r = drift.r;
+    EXPECT_EQ(drift.outcome, c.outcome) << c.e;
+    EXPECT_EQ(drift.e, c.e) << c.e;
     const bool unchanged = pos[2].x == x0.x && pos[2].y == x0.y && vel[2].x == v0.x &&
                            vel[2].y == v0.y && r == r0;
-    EXPECT_EQ(unchanged, c.flag == 1) << c.e;
+    EXPECT_EQ(unchanged, c.outcome == DriftOutcome::too_eccentric) << c.e;
   }
 }
 
 TEST_F(Kepler, MovrelRefusesHyperbolicStatesAndWritesNothing) {
-  Vec3 x{1.0, 0.5, 0.0};
-  Vec3 v{9.0, 3.0, 0.5};  // well above the escape speed at 1.1 AU
-  const Vec3 x0 = x, v0 = v;
-  double r = norm(x);
-  const double r0 = r;
-  double e = -7.0, q = -8.0;
-  int flag = 0;
-  movrel(kSunGm, 0.1, x, v, r, e, q, flag, 0.0);
-  EXPECT_EQ(flag, 1);
+  const Vec3 x0{1.0, 0.5, 0.0};
+  const Vec3 v0{9.0, 3.0, 0.5};  // well above the escape speed at 1.1 AU
+  const double r0 = norm(x0);
+  const DriftResult drift = movrel(kSunGm, 0.1, {x0, v0}, r0, 0.0);
+  const Vec3 x = drift.state.position, v = drift.state.velocity;
+  EXPECT_EQ(drift.outcome, DriftOutcome::hyperbolic);
   EXPECT_TRUE(x.x == x0.x && x.y == x0.y && x.z == x0.z);
   EXPECT_TRUE(v.x == v0.x && v.y == v0.y && v.z == v0.z);
-  EXPECT_EQ(r, r0);
-  EXPECT_EQ(e, -7.0);
-  EXPECT_EQ(q, -8.0);
+  EXPECT_EQ(drift.r, r0);
+  EXPECT_TRUE(std::isnan(drift.e));  // not formed
+  EXPECT_TRUE(std::isnan(drift.q));
 }
 
 // How a state is carried over dt: movrel, fyg, or the element path (elem at 0, ephem1 at dt) that
@@ -181,14 +175,16 @@ void state_at_true_anomaly(double q, double e, double i, double node, double per
 
 void drift(Drift how, double dt, Vec3& x, Vec3& v, double gmb) {
   const double gm = kSunGm;
-  double r = norm(x), e = 0.0, q = 0.0;
-  int flag = 0;
+  const double r = norm(x);
   switch (how) {
-    case Drift::kMovrel:
-      movrel(gm, dt, x, v, r, e, q, flag, gmb);
-      ASSERT_EQ(flag, 0);
-      ASSERT_NEAR(r, norm(x), 1e-15 * r);
+    case Drift::kMovrel: {
+      const DriftResult drift = movrel(gm, dt, {x, v}, r, gmb);
+      ASSERT_EQ(drift.outcome, DriftOutcome::moved);
+      x = drift.state.position;
+      v = drift.state.velocity;
+      ASSERT_NEAR(drift.r, norm(x), 1e-15 * drift.r);
       break;
+    }
     case Drift::kFyg: {
       SlotVectors pos{}, vel{};
       SlotValues pmass{};
@@ -196,16 +192,16 @@ void drift(Drift how, double dt, Vec3& x, Vec3& v, double gmb) {
       vel[1] = v;
       pmass[1] = gmb;
       const double a = 1.0 / (2.0 / r - dot(v, v) / (gm + gmb));
-      fyg(pos[1], vel[1], dt, r, a, e, flag, pmass[1]);
-      ASSERT_EQ(flag, 0);
-      x = pos[1];
-      v = vel[1];
+      const DriftResult drift = fyg({pos[1], vel[1]}, r, a, dt, pmass[1]);
+      ASSERT_EQ(drift.outcome, DriftOutcome::moved);
+      x = drift.state.position;
+      v = drift.state.velocity;
       break;
     }
     case Drift::kElements: {
-      double i, node, peri, tp;
-      elem(gm, 0.0, x, v, q, e, i, node, peri, tp, gmb);
-      ephem1(gm, q, e, i, node, peri, tp, dt, x, v, gmb);
+      const State moved = ephem1(gm, elem(gm, 0.0, {x, v}, gmb), dt, gmb);
+      x = moved.position;
+      v = moved.velocity;
       break;
     }
   }
@@ -248,16 +244,14 @@ TEST_F(Kepler, DriftThereAndBackConservesEnergyAndAngularMomentum) {
 // v^2 = 2 mu / r exactly makes 1/a zero: an exactly parabolic state drifts on its parabola.
 TEST_F(Kepler, MovrelDriftsAnExactlyParabolicState) {
   const double gm = 12.5;
-  Vec3 x{1.0, 0.0, 0.0};
-  Vec3 v{0.0, 3.0, 4.0};
-  double r = 1.0, e = 0.0, q = 0.0;
-  int flag = 1;
-  movrel(gm, 0.5, x, v, r, e, q, flag, 0.0);
-  EXPECT_EQ(flag, 0);
-  EXPECT_EQ(e, 1.0);
-  EXPECT_NEAR(q, 1.0, 1e-15);
-  Vec3 expected_x, expected_v;
-  ephem1(gm, 1.0, 1.0, std::atan2(4.0, 3.0), 0.0, 0.0, 0.0, 0.5, expected_x, expected_v, 0.0);
+  const DriftResult drift = movrel(gm, 0.5, {{1.0, 0.0, 0.0}, {0.0, 3.0, 4.0}}, 1.0, 0.0);
+  const Vec3 x = drift.state.position, v = drift.state.velocity;
+  const double r = drift.r;
+  EXPECT_EQ(drift.outcome, DriftOutcome::moved);
+  EXPECT_EQ(drift.e, 1.0);
+  EXPECT_NEAR(drift.q, 1.0, 1e-15);
+  const State expected = ephem1(gm, {1.0, 1.0, std::atan2(4.0, 3.0), 0.0, 0.0, 0.0}, 0.5, 0.0);
+  const Vec3 expected_x = expected.position, expected_v = expected.velocity;
   expect_near(x, expected_x, 1e-14, "position");
   expect_near(v, expected_v, 1e-14, "velocity");
   EXPECT_NEAR(r, norm(expected_x), 1e-14);

@@ -30,15 +30,12 @@ class NotANumber : public ::testing::Test {};
 TEST_F(NotANumber, KeplerSolversReturn) {
   const double inputs[][2] = {{0.5, kNaN}, {kNaN, 1.0}, {0.5, kInf}, {0.5, 1e300}};
   for (const auto& in : inputs) {
-    double mean = in[1], ecc_anomaly = 0.0;
-    solkep(in[0], mean, ecc_anomaly);
-    double x, c, s, fp;
-    keprel(in[0], 0.1, 1.0, in[1], x, c, s, fp);
-    keprel(kNaN, in[0], in[1], 0.01, x, c, s, fp);
+    solkep(in[0], in[1]);
+    keprel(in[0], 0.1, 1.0, in[1]);
+    keprel(kNaN, in[0], in[1], 0.01);
   }
-  double mean = 1.0, ecc_anomaly = 0.0;
-  solkep(0.5, mean, ecc_anomaly);  // a NaN call leaves nothing behind
-  EXPECT_EQ(ecc_anomaly, 1.4987011335178484);
+  // a NaN call leaves nothing behind
+  EXPECT_EQ(solkep(0.5, 1.0).E, 1.4987011335178484);
 }
 
 TEST_F(NotANumber, DriftsReturnNotANumber) {
@@ -49,19 +46,17 @@ TEST_F(NotANumber, DriftsReturnNotANumber) {
       {{0.0, 0.0, 0.0}, {0.0, 6.0, 0.0}},
   };
   for (const auto& state : states) {
-    Vec3 x = state[0], v = state[1];
-    double r = norm(x), e = 0.0, q = 0.0;
-    int flag = 0;
-    movrel(kSunGm, 0.0025, x, v, r, e, q, flag, 0.0);
-    EXPECT_TRUE(flag == 1 || std::isnan(x.x) || std::isnan(v.x));
+    double r = norm(state[0]);
+    const DriftResult drift = movrel(kSunGm, 0.0025, {state[0], state[1]}, r, 0.0);
+    const Vec3 x = drift.state.position, v = drift.state.velocity;
+    EXPECT_TRUE(drift.outcome == DriftOutcome::hyperbolic || std::isnan(x.x) || std::isnan(v.x));
 
     SlotVectors pos{}, vel{};
     SlotValues pmass{};
     pos[1] = state[0];
     vel[1] = state[1];
     r = norm(pos[1]);
-    fyg(pos[1], vel[1], 0.0025, r, 1.0 / (2.0 / r - dot(vel[1], vel[1]) / kSunGm), e, flag,
-        pmass[1]);
+    fyg({pos[1], vel[1]}, r, 1.0 / (2.0 / r - dot(vel[1], vel[1]) / kSunGm), 0.0025, pmass[1]);
   }
 }
 
@@ -74,15 +69,18 @@ TEST_F(NotANumber, ElementConversionsReturn) {
       {0.0, 0.5, 0.1, 0.2, 0.3, 1.0},  {1.0, 1.0, 0.1, 0.2, 0.3, kInf},
   };
   for (const auto& el : elements) {
-    Vec3 x, v;
-    ephem1(gm, el[0], el[1], el[2], el[3], el[4], el[5], 0.5, x, v, 0.0);
-    double q, e, i, node, peri, tp;
-    elem(gm, 0.5, x, v, q, e, i, node, peri, tp, 0.0);
+    const State state = ephem1(gm, {el[0], el[1], el[2], el[3], el[4], el[5]}, 0.5, 0.0);
+    elem(gm, 0.5, state, 0.0);
   }
-  Vec3 x, v;
-  double rhel = 0.0, pmass = 1.0, rplan = 1.0;
-  set_up_asteroid_slot(0.0, 0.3, 5.0, 10.0, 20.0, 30.0, 2451000.5, x, v, rhel, pmass, rplan);
-  EXPECT_FALSE(std::isfinite(norm(v)));  // a = 0 typed by hand
+  Astelem typed;  // a = 0 typed by hand
+  typed.a = 0.0;
+  typed.e = 0.3;
+  typed.i = 5.0;
+  typed.node = 10.0;
+  typed.peri = 20.0;
+  typed.M = 30.0;
+  typed.epoch = 2451000.5;
+  EXPECT_FALSE(std::isfinite(norm(set_up_asteroid_slot(typed).state.velocity)));
 }
 
 // A slot that is not a number is neither removed nor allowed to spoil the others' drift.
@@ -108,8 +106,14 @@ TEST_F(NotANumber, MovikepKeepsANotANumberSlot) {
 TEST_F(NotANumber, LlevaReturns) {
   std::array<Vec3, kPlanetCount + 1> pos{}, vel{};
   std::array<double, kPlanetCount + 1> rhel{}, rplan{}, pmass{};
-  for (int c = 1; c <= kPlanetCount; ++c)
-    set_up_planet_slot(c, pos[c], vel[c], rhel[c], pmass[c], rplan[c]);
+  for (int c = 1; c <= kPlanetCount; ++c) {
+    const BodyStart planet = set_up_planet_slot(c);
+    pos[c] = planet.state.position;
+    vel[c] = planet.state.velocity;
+    rhel[c] = planet.rhel;
+    pmass[c] = planet.gm;
+    rplan[c] = planet.radius;
+  }
   const auto x0 = pos;
   auto bring_planets = [&](double target_jd) {
     lleva(std::span(pos).subspan(1), std::span(vel).subspan(1), std::span(rhel).subspan(1),

@@ -40,14 +40,29 @@ class Planets : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int c = 1; c <= kPlanetCount; ++c) {
-      set_up_planet_slot(c, pos[c], vel[c], rhel[c], pmass[c], rplan[c]);
+      take(c, set_up_planet_slot(c));
       epochs[c] = kPlanetTableEpochJD;
     }
-    set_up_asteroid_slot(1.45888, 0.56207, 39.9337, 314.5066, 268.2707, 3.4127, kPlanetTableEpochJD,
-                         pos[kAsteroidSlot], vel[kAsteroidSlot], rhel[kAsteroidSlot],
-                         pmass[kAsteroidSlot], rplan[kAsteroidSlot]);
+    Astelem asteroid;
+    asteroid.a = 1.45888;
+    asteroid.e = 0.56207;
+    asteroid.i = 39.9337;
+    asteroid.node = 314.5066;
+    asteroid.peri = 268.2707;
+    asteroid.M = 3.4127;
+    asteroid.epoch = kPlanetTableEpochJD;
+    take(kAsteroidSlot, set_up_asteroid_slot(asteroid));
     epochs[kAsteroidSlot] = kPlanetTableEpochJD;
     for (int j = 1; j <= kAsteroidSlot; ++j) primor[j] = j;
+  }
+
+  // Slot j takes the body as the set-up starts it.
+  void take(int j, const BodyStart& body) {
+    pos[j] = body.state.position;
+    vel[j] = body.state.velocity;
+    rhel[j] = body.rhel;
+    pmass[j] = body.gm;
+    rplan[j] = body.radius;
   }
 
   // The drift of the body table made of slots 1..10: the bodies whose numbers are on closelist
@@ -172,9 +187,9 @@ TEST_F(Planets, LlevaBackwards) {
     const double deg = M_PI / 180.0;
     const double n = std::sqrt((gm + gmb) / (row.a * row.a * row.a));
     const double tp = (2451400.5 - (row.mean_anomaly_deg * deg / n) * 365.25) / 365.25;
-    Vec3 x, v;
-    ephem1(gm, row.a * (1.0 - row.e), row.e, row.i_deg * deg, row.node_deg * deg,
-           row.peri_deg * deg, tp, 2451000.5 / 365.25, x, v, gmb);
+    const Elements elements{row.a * (1.0 - row.e), row.e, row.i_deg * deg, row.node_deg * deg,
+                            row.peri_deg * deg, tp};
+    const Vec3 x = ephem1(gm, elements, 2451000.5 / 365.25, gmb).position;
     expect_near(pos[c], x, 1e-3, row.name);  // the planets perturb each other by about 2e-4 AU
   }
 }

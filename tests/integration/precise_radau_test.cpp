@@ -33,9 +33,9 @@ double period(double a) { return 2.0 * std::numbers::pi * std::sqrt(a * a * a / 
 // The two-body drift of the state by dt days (the analytic solution).
 ParticleState drifted(const ParticleState& s, double dt) {
   ParticleState out = s;
-  double r = norm(out.r), e = 0.0, q = 0.0;
-  int flag = 0;
-  movrel(kGm, dt, out.r, out.v, r, e, q, flag, 0.0);
+  const DriftResult drift = movrel(kGm, dt, {out.r, out.v}, norm(out.r), 0.0);
+  out.r = drift.state.position;
+  out.v = drift.state.velocity;
   out.t += dt;
   return out;
 }

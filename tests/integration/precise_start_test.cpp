@@ -41,10 +41,8 @@ TEST(PreciseStart, TheSemiMajorAxisComesFromTheMeanMotionWhenThereIsOne) {
 TEST(PreciseStart, TheStateIsTheDesignsStateInDays) {
   const Astelem asteroid = apophis();
   const CartesianState state = heliocentric_ecliptic_state(asteroid);
-  Vec3 position, velocity;
-  double rhel = 0.0, pmass = 0.0, rplan = 0.0;
-  set_up_asteroid_slot(asteroid.a, asteroid.e, asteroid.i, asteroid.node, asteroid.peri, asteroid.M,
-                       asteroid.epoch, position, velocity, rhel, pmass, rplan);
+  const BodyStart start = set_up_asteroid_slot(asteroid);
+  const Vec3 position = start.state.position, velocity = start.state.velocity;
   EXPECT_LT(norm(state.r - position), 1e-11);
   EXPECT_LT(norm(kDaysPerYear * state.v - velocity), 1e-10);
   // The elements' own: distance at the mean anomaly, energy -GM / 2a.

@@ -9,7 +9,7 @@
 namespace zorvant {
 namespace {
 
-class Elements : public ::testing::Test {};
+class ElementsAndStates : public ::testing::Test {};
 
 
 // Difference of two angles brought into (-pi, pi].
@@ -41,7 +41,7 @@ struct PerihelionCase {
 
 // At t = Tp every branch puts the body at q P moving along Q; e within 1e-6 of 1 takes the
 // parabola's perihelion speed sqrt(2 mu / q), not that of its own conic.
-TEST_F(Elements, Ephem1AtPerihelionPassage) {
+TEST_F(ElementsAndStates, Ephem1AtPerihelionPassage) {
   const PerihelionCase cases[] = {
       {0.4, 1.4}, {0.9999995, 2.0}, {1.0, 2.0}, {1.0000005, 2.0}, {1.7, 2.7},
   };
@@ -50,8 +50,8 @@ TEST_F(Elements, Ephem1AtPerihelionPassage) {
   Vec3 p_axis, q_axis;
   plane_axes(i, node, peri, p_axis, q_axis);
   for (const auto& c : cases) {
-    Vec3 x, v;
-    ephem1(gm, q, c.e, i, node, peri, tp, tp, x, v, gmb);
+    const State state = ephem1(gm, {q, c.e, i, node, peri, tp}, tp, gmb);
+    const Vec3 x = state.position, v = state.velocity;
     expect_near(x, q * p_axis, 1e-15, "position");
     expect_near(v, std::sqrt((gm + gmb) * c.speed_factor / q) * q_axis, 1e-13, "velocity");
   }
@@ -66,7 +66,7 @@ struct RoundTripCase {
 
 // elem of ephem1 gives back the elements: angles modulo 2 pi, for ellipses the perihelion
 // passage nearest t (Tp modulo the period).
-TEST_F(Elements, ElemUndoesEphem1) {
+TEST_F(ElementsAndStates, ElemUndoesEphem1) {
   const RoundTripCase cases[] = {
       {"ellipse", 0.9, 0.5, 0.3, 1.0, 2.0, 0.4, 1e-13},
       // t - Tp of 1000 years costs the last digits of the absolute times
@@ -85,10 +85,11 @@ TEST_F(Elements, ElemUndoesEphem1) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const double tp = t - c.t_minus_tp;
-    Vec3 x, v;
-    ephem1(gm, c.q, c.e, c.i, c.node, c.peri, tp, t, x, v, gmb);
-    double q, e, i, node, peri, tp_out;
-    elem(gm, t, x, v, q, e, i, node, peri, tp_out, gmb);
+    const State state = ephem1(gm, {c.q, c.e, c.i, c.node, c.peri, tp}, t, gmb);
+    const Vec3 x = state.position, v = state.velocity;
+    const Elements elements = elem(gm, t, state, gmb);
+    const double q = elements.q, e = elements.e, i = elements.i;
+    const double node = elements.node, peri = elements.peri, tp_out = elements.tp;
     EXPECT_NEAR(q, c.q, 1e-13 * c.q);
     if (c.e == 1.0) {
       EXPECT_EQ(e, 1.0);
@@ -107,8 +108,8 @@ TEST_F(Elements, ElemUndoesEphem1) {
     }
     EXPECT_NEAR(tp_difference, 0.0, 1e-10);
 
-    Vec3 x_back, v_back;
-    ephem1(gm, q, e, i, node, peri, tp_out, t, x_back, v_back, gmb);
+    const State back = ephem1(gm, elements, t, gmb);
+    const Vec3 x_back = back.position, v_back = back.velocity;
     expect_near(x_back, x, c.state_tolerance * norm(x), "position");
     expect_near(v_back, v, c.state_tolerance * norm(v), "velocity");
   }
@@ -116,32 +117,30 @@ TEST_F(Elements, ElemUndoesEphem1) {
 
 // A parabola well beyond perihelion (r > 2q, |nu| > 90 degrees), out and in: elem and ephem1 at
 // the same time return the same state, so the sign of the radial motion is kept.
-TEST_F(Elements, ParabolaBeyondPerihelionKeepsItsDirection) {
+TEST_F(ElementsAndStates, ParabolaBeyondPerihelionKeepsItsDirection) {
   const double gm = kSunGm, q = 0.6, t = 100.0;
   for (double sign : {1.0, -1.0}) {
     SCOPED_TRACE(sign);
-    Vec3 x, v;
-    ephem1(gm, q, 1.0, 0.9, 1.1, -0.4, t - sign * 2.5, t, x, v, 0.0);
+    const State state = ephem1(gm, {q, 1.0, 0.9, 1.1, -0.4, t - sign * 2.5}, t, 0.0);
+    const Vec3 x = state.position, v = state.velocity;
     ASSERT_GT(norm(x), 2.0 * q);
     ASSERT_EQ(dot(x, v) > 0.0, sign > 0.0);
-    double q_out, e, i, node, peri, tp;
-    elem(gm, t, x, v, q_out, e, i, node, peri, tp, 0.0);
-    Vec3 x_back, v_back;
-    ephem1(gm, q_out, e, i, node, peri, tp, t, x_back, v_back, 0.0);
+    const State back = ephem1(gm, elem(gm, t, state, 0.0), t, 0.0);
+    const Vec3 x_back = back.position, v_back = back.velocity;
     expect_near(x_back, x, 1e-12 * norm(x), "position");
     expect_near(v_back, v, 1e-12 * norm(v), "velocity");
   }
 }
 
 // A state whose eccentricity comes out within 1e-6 of 1 is treated as a parabola: e = 1 exactly.
-TEST_F(Elements, ElemReportsNearParabolicStatesAsParabolas) {
+TEST_F(ElementsAndStates, ElemReportsNearParabolicStatesAsParabolas) {
   const double gm = kSunGm, q = 0.9;
   for (double e_state : {0.9999995, 1.0000005}) {
     const double speed = std::sqrt(gm * (1.0 + e_state) / q);
     const Vec3 x{0.0, q, 0.0};
     const Vec3 v{-speed * std::cos(0.3), 0.0, speed * std::sin(0.3)};  // at perihelion
-    double q_out, e, i, node, peri, tp;
-    elem(gm, 10.0, x, v, q_out, e, i, node, peri, tp, 0.0);
+    const Elements elements = elem(gm, 10.0, {x, v}, 0.0);
+    const double q_out = elements.q, e = elements.e, tp = elements.tp;
     EXPECT_EQ(e, 1.0) << e_state;
     const double p = dot(cross(x, v), cross(x, v)) / gm;
     EXPECT_NEAR(q_out, p / 2.0, 1e-15) << e_state;
