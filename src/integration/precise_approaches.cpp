@@ -46,7 +46,7 @@ ApproachFinder::Sample ApproachFinder::sample(double t, const Vec3& r, const Vec
 
 void ApproachFinder::begin(double t, const Vec3& r, const Vec3& v) {
   ephemeris::BodyStates states;
-  bodies_at(table_, epoch_jd_, t, states);
+  bodies_at(table_, epoch_jd_, t, ingredients_, states);
   last_ = sample(t, r, v, states);
 }
 
@@ -105,7 +105,7 @@ double ApproachFinder::root(const AsteroidAt& at, int k, double t_before,
   auto radial = [&](double t) {
     Vec3 r, v;
     at(t, r, v);
-    bodies_at(table_, epoch_jd_, t, states);
+    bodies_at(table_, epoch_jd_, t, ingredients_, states);
     return dot(r - states.position[b], v - states.velocity[b]);
   };
   return crossing(radial, t_before, t_after);
@@ -124,13 +124,13 @@ std::optional<Approach> ApproachFinder::impact(const StepSpan& step, const Aster
     auto above_surface = [&](double t) {
       Vec3 r, v;
       at(t, r, v);
-      bodies_at(table_, epoch_jd_, t, states);
+      bodies_at(table_, epoch_jd_, t, ingredients_, states);
       return radius - norm(r - states.position[b]);
     };
     const double t = crossing(above_surface, step.t_start, step.t_end);
     Vec3 r, v;
     at(t, r, v);
-    bodies_at(table_, epoch_jd_, t, states);
+    bodies_at(table_, epoch_jd_, t, ingredients_, states);
     // The conic about the body, in the units of the design's model (AU, years).
     const double gm = ephemeris::kBodyGm[b] * kDaysPerYear * kDaysPerYear;
     const PericentrePassage conic = pericentre_passage(
@@ -164,7 +164,7 @@ void ApproachFinder::after_step(const StepSpan& step, const AsteroidAt& at,
       const double t = last_.t + (step.t_end - step.t_start) * part / kStepParts;
       Vec3 r, v;
       at(t, r, v);
-      bodies_at(table_, epoch_jd_, t, states);
+      bodies_at(table_, epoch_jd_, t, ingredients_, states);
       looks.push_back(sample(t, r, v, states));
     }
   }
@@ -182,7 +182,7 @@ void ApproachFinder::after_step(const StepSpan& step, const AsteroidAt& at,
       Vec3 r, v;
       at(t, r, v);
       ephemeris::BodyStates states;
-      bodies_at(table_, epoch_jd_, t, states);
+      bodies_at(table_, epoch_jd_, t, ingredients_, states);
       const Approach approach = approach_at(t, r, v, states, body);
       if (approach.distance_au <= kApproachSearchRadius) found.push_back(approach);
       if (approach.collision) impact_time_ = t;

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "common/vec3.h"
+#include "integration/precise_force.h"
 
 namespace zorvant {
 
@@ -46,9 +47,11 @@ struct StepSpan {
 
 class ApproachFinder {
  public:
-  // epoch_jd: Julian Day (TDB) of t = 0.
-  ApproachFinder(const ephemeris::SolarSystemTable& table, double epoch_jd)
-      : table_(table), epoch_jd_(epoch_jd) {}
+  // epoch_jd: Julian Day (TDB) of t = 0; ingredients: where the bodies are (the Earth's centre or,
+  // with the Earth and the Moon as one, their barycentre).
+  ApproachFinder(const ephemeris::SolarSystemTable& table, double epoch_jd,
+                 const PreciseIngredients& ingredients = {})
+      : table_(table), epoch_jd_(epoch_jd), ingredients_(ingredients) {}
   // The state at the run's start (t days since the epoch, barycentric r and v).
   void begin(double t, const Vec3& r, const Vec3& v);
   // After each step: appends to found, in time order, the minima within the step.
@@ -84,6 +87,7 @@ class ApproachFinder {
 
   const ephemeris::SolarSystemTable& table_;
   double epoch_jd_;
+  PreciseIngredients ingredients_;
   Sample last_;  // at the end of the last step
   double impact_time_ = 0.0;  // see impact_time()
 };

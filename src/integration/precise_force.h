@@ -18,15 +18,33 @@ constexpr double kSpeedOfLight = kSpeedOfLightKmPerS * kSecondsPerDay / kKmPerAu
 // heliocentric v (AU/day): GM/(c^2 r^3) [(4 GM/r - v^2) r + 4 (r.v) v], AU/day^2.
 Vec3 solar_relativity(double sun_gm, const Vec3& r, const Vec3& v);
 
+// What the field and the approaches hold. All on is the precise model; each switch off takes one
+// ingredient away, so that what it brings can be measured (bench/precise_ingredients.cpp).
+struct PreciseIngredients {
+  // Off: the Earth and the Moon as one body at their barycentre with the sum of their GMs (the
+  // Earth's place and GM; the Moon pulls no more), and the Earth's distances to that barycentre.
+  bool earth_and_moon_apart = true;
+  bool moon_pull = true;          // off: the Moon's GM taken as 0 (it stays where it is)
+  bool solar_relativity = true;   // off: the Sun as a Newtonian point mass
+  bool largest_asteroids = true;  // off: Ceres, Pallas and Vesta pull no more
+};
+
+// GM of each body as the ingredients have them, AU^3/day^2 (ephemeris::kBodyGm when all are on).
+std::array<double, ephemeris::kBodyCount> ingredient_gm(const PreciseIngredients& ingredients);
+// With the Earth and the Moon as one: the Earth's entry becomes their barycentre (AU, or AU/day
+// for velocities).
+void merge_earth_and_moon(std::array<Vec3, ephemeris::kBodyCount>& entries);
+
 // The bodies at t_start + offset days after epoch_jd (TDB), to the precision of the sum: read
 // from the table at the Julian Day epoch_jd + t_start holds and the rest as a part of a day, so
 // that the moment is not rounded to the 4.7e-10 days of one double near JD 2.46e6 (1.2 m of the
 // Earth's motion, a jitter that the integrator's error estimate would take for the field's own).
+// As the ingredients have them (see merge_earth_and_moon).
 void bodies_at(const ephemeris::SolarSystemTable& table, double epoch_jd, double t_start,
-               double offset, ephemeris::BodyStates& out);
+               double offset, const PreciseIngredients& ingredients, ephemeris::BodyStates& out);
 inline void bodies_at(const ephemeris::SolarSystemTable& table, double epoch_jd, double t,
-                      ephemeris::BodyStates& out) {
-  bodies_at(table, epoch_jd, t, 0.0, out);
+                      const PreciseIngredients& ingredients, ephemeris::BodyStates& out) {
+  bodies_at(table, epoch_jd, t, 0.0, ingredients, out);
 }
 
 // No body at the origin: the frame is the barycentric one.
@@ -40,26 +58,52 @@ constexpr int kBarycentre = -1;
 class PreciseForce {
  public:
   // table: the bodies; epoch_jd: the Julian Day (TDB) of t = 0.
-  PreciseForce(const ephemeris::SolarSystemTable& table, double epoch_jd)
-      : table_(table), epoch_jd_(epoch_jd) {}
+  PreciseForce(const ephemeris::SolarSystemTable& table, double epoch_jd,
+               const PreciseIngredients& ingredients = {})
+      : table_(table), epoch_jd_(epoch_jd), ingredients_(ingredients),
+        gm_(ingredient_gm(ingredients)) {}
   // The bodies' velocities (AU/day) that the Sun's relativity takes for the next step: those at
   // its start. The relativity term is 1e-8 of the field and the velocities change by 1e-6 in a
   // step, so the positions alone are read at each evaluation, at half the cost.
   void set_velocities(const ephemeris::BodyStates& at_step_start) {
     velocities_ = at_step_start.velocity;
+    forget_moments();
   }
   // centre: the index (ephemeris::Body) of the body at the origin, or kBarycentre.
-  void set_centre(int centre) { centre_ = centre; }
+  void set_centre(int centre) {
+    centre_ = centre;
+    forget_moments();
+  }
   int centre() const { return centre_; }
   // The acceleration (AU/day^2) at t_start + offset days since the epoch, position r (AU) and
   // velocity v (AU/day) in the current frame; in a body's frame, less that body's own acceleration.
-  Vec3 operator()(double t_start, double offset, const Vec3& r, const Vec3& v) const;
+  // The bodies at the last few moments asked are kept: the integrator asks for the same moments of
+  // a step at each pass of its iteration, and the table need be read only once for each.
+  Vec3 operator()(double t_start, double offset, const Vec3& r, const Vec3& v);
 
  private:
+  using Positions = std::array<Vec3, ephemeris::kBodyCount>;
+  // The bodies at one moment, and the pull on the centre there (kept with the frame it is for).
+  struct Moment {
+    double t_start = 0.0, offset = 0.0;  // days
+    bool known = false;
+    Positions position;    // AU, barycentric
+    Vec3 centre_pull;      // AU/day^2: the others' pull on the centre, when there is one
+  };
+  static constexpr int kMomentsKept = 8;  // a step's start and its seven Gauss-Radau moments
+  const Moment& moment(double t_start, double offset);
+  void forget_moments() {
+    for (Moment& m : moments_) m.known = false;
+  }
+
   const ephemeris::SolarSystemTable& table_;
   double epoch_jd_;
+  PreciseIngredients ingredients_;
+  std::array<double, ephemeris::kBodyCount> gm_;  // AU^3/day^2, as the ingredients have them
   int centre_ = kBarycentre;
   std::array<Vec3, ephemeris::kBodyCount> velocities_{};
+  std::array<Moment, kMomentsKept> moments_{};
+  int next_moment_ = 0;  // the entry of moments_ the next new moment replaces
 };
 
 }  // namespace zorvant

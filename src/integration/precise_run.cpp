@@ -53,11 +53,12 @@ bool leaves_the_run(const ParticleState& asteroid, const ephemeris::BodyStates& 
 
 // The trajectory record at t days since the epoch, from the dense output of the last step.
 void write_record(TrajectorySink& file, const AsteroidAt& at,
-                  const ephemeris::SolarSystemTable& table, double epoch_jd, double t) {
+                  const ephemeris::SolarSystemTable& table, double epoch_jd,
+                  const PreciseIngredients& ingredients, double t) {
   Vec3 r, v;
   at(t, r, v);
   ephemeris::BodyStates states;
-  bodies_at(table, epoch_jd, t, states);
+  bodies_at(table, epoch_jd, t, ingredients, states);
   const Vec3 sun = states.position[index_of(ephemeris::Body::sun)];
   const Vec3 earth = ephemeris::icrf_to_ecliptic(states.position[index_of(ephemeris::Body::earth)] - sun);
   const Vec3 asteroid = ephemeris::icrf_to_ecliptic(r - sun);
@@ -110,7 +111,8 @@ JulianDaySpan precise_run_span(const RunRequest& request) {
 }
 
 RunResult integrate_precise_run(const RunRequest& request, const RunOutputs& outputs,
-                                const ephemeris::SolarSystemTable& table, double tolerance) {
+                                const ephemeris::SolarSystemTable& table, double tolerance,
+                                const PreciseIngredients& ingredients) {
   const double epoch_jd = request.asteroid.epoch;  // t = 0 of the run
   const double span = request.span_years * kDaysPerYear;  // days, signed
   const double direction = span < 0.0 ? -1.0 : 1.0;
@@ -121,8 +123,8 @@ RunResult integrate_precise_run(const RunRequest& request, const RunOutputs& out
 
   const CartesianState start = precise_start(request.asteroid, table);
   ephemeris::BodyStates states;
-  bodies_at(table, epoch_jd, 0.0, states);
-  PreciseForce force(table, epoch_jd);
+  bodies_at(table, epoch_jd, 0.0, ingredients, states);
+  PreciseForce force(table, epoch_jd, ingredients);
   RadauIntegrator radau(tolerance, kTimeQuantum);
   // Starts (or goes on) in the frame of centre from the barycentric state at t.
   auto begin_in_frame = [&](int centre, double t, Vec3 r, Vec3 v, double first_step) {
@@ -142,11 +144,11 @@ RunResult integrate_precise_run(const RunRequest& request, const RunOutputs& out
     radau.dense(t, r, v);
     if (force.centre() == kBarycentre) return;
     ephemeris::BodyStates bodies;
-    bodies_at(table, epoch_jd, t, bodies);
+    bodies_at(table, epoch_jd, t, ingredients, bodies);
     r += bodies.position[static_cast<std::size_t>(force.centre())];
     v += bodies.velocity[static_cast<std::size_t>(force.centre())];
   };
-  ApproachFinder finder(table, epoch_jd);
+  ApproachFinder finder(table, epoch_jd, ingredients);
   finder.begin(0.0, start.r, start.v);
   IgnoredApproaches ignored;
   ApproachSink& approaches = outputs.approaches != nullptr ? *outputs.approaches : ignored;
@@ -160,7 +162,7 @@ RunResult integrate_precise_run(const RunRequest& request, const RunOutputs& out
       if (std::fabs(due) > std::fabs(t) + kRecordSlack ||
           std::fabs(due) > std::fabs(span) + kRecordSlack)
         return;
-      write_record(*outputs.trajectory, at, table, epoch_jd, due);
+      write_record(*outputs.trajectory, at, table, epoch_jd, ingredients, due);
       ++next_record;
     }
   };
@@ -175,7 +177,7 @@ RunResult integrate_precise_run(const RunRequest& request, const RunOutputs& out
     radau.step(acceleration, direction * (boundary - t_limit) < 0.0 ? boundary : t_limit);
     ++result.steps;
     const StepSpan step{radau.step_start().t, radau.state().t};
-    bodies_at(table, epoch_jd, step.t_end, states);
+    bodies_at(table, epoch_jd, step.t_end, ingredients, states);
 
     found.clear();
     finder.after_step(step, at, states, found);

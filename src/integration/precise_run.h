@@ -4,6 +4,7 @@
 // epoch (precise_start). Called as integrate_run is, with the same request and outputs: the same
 // trajectory records (the Earth's centre at the origin) and the approaches of precise_approaches.
 #include "ephemeris/solar_system_table.h"
+#include "integration/precise_force.h"
 #include "integration/precise_radau.h"
 #include "integration/run.h"
 
@@ -20,9 +21,11 @@ JulianDaySpan precise_run_span(const RunRequest& request);
 // step of its grid (the grid's step is the design's and is not used); outputs: as for
 // integrate_run (planets and track are the design's and are not used). A run reaches no further
 // than the table: one whose span the table does not cover ends at its edge. tolerance: the
-// integrator's (see kRadauTolerance).
+// integrator's (see kRadauTolerance). ingredients: what the field holds (all of the model unless
+// one is taken away to measure it).
 RunResult integrate_precise_run(const RunRequest& request, const RunOutputs& outputs,
                                 const ephemeris::SolarSystemTable& table,
-                                double tolerance = kRadauTolerance);
+                                double tolerance = kRadauTolerance,
+                                const PreciseIngredients& ingredients = {});
 
 }  // namespace zorvant
