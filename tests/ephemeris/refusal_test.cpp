@@ -67,6 +67,37 @@ TEST(EphemerisRange, ASpanInsideIsSampledUpToTheFilesEnds) {
   EXPECT_GT(table->last_jd(), 2378596.5);
 }
 
+// At the ends of the range the first and last segments are cut to it, alike in every table.
+TEST(EphemerisRange, TablesAtTheFilesEndsAgreeToTheBit) {
+  BasicFiles basic;
+  if (!basic.present) GTEST_SKIP() << "the 1800-2400 ephemeris files are not installed";
+  struct Case {
+    double first_a, last_a, first_b, last_b, from, to;
+  };
+  const Case cases[] = {
+      {2378496.5, 2378596.5, 2378497.0, 2378700.0, 2378497.0, 2378596.5},
+      {2597500.0, 2597651.0, 2597630.0, 2597651.3, 2597630.0, 2597651.0},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    const auto a = SolarSystemTable::build(c.first_a, c.last_a, &problem, basic.path());
+    ASSERT_TRUE(a) << problem;
+    const auto b = SolarSystemTable::build(c.first_b, c.last_b, &problem, basic.path());
+    ASSERT_TRUE(b) << problem;
+    for (int i = 0; i <= 200; ++i) {
+      const double jd = c.from + (c.to - c.from) * i / 200;
+      BodyStates sa, sb;
+      a->states(jd, sa);
+      b->states(jd, sb);
+      for (std::size_t k = 0; k < kBodyCount; ++k) {
+        EXPECT_EQ(sa.position[k].x, sb.position[k].x) << kBodyName[k] << ' ' << jd;
+        EXPECT_EQ(sa.position[k].z, sb.position[k].z) << kBodyName[k] << ' ' << jd;
+        EXPECT_EQ(sa.velocity[k].y, sb.velocity[k].y) << kBodyName[k] << ' ' << jd;
+      }
+    }
+  }
+}
+
 TEST(EphemerisRange, TheEnvironmentNamesTheFolder) {
   BasicFiles basic;
   if (!basic.present) GTEST_SKIP() << "the 1800-2400 ephemeris files are not installed";
