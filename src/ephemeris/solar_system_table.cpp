@@ -13,31 +13,36 @@
 namespace zorvant::ephemeris {
 namespace {
 
-// Each body's segment length and nodes. The bodies of one length and number of nodes are sampled at
-// the same moments, which the library gives several times faster than moments of their own (it
-// reuses what the bodies share). 16-day segments of 19 nodes follow the ephemeris to its own
-// precision: the Moon, the fastest, to a few 1e-12 AU in the middle of the ephemeris's segments, as
-// the outer planets. Every length is a power of 2 times the shortest, so that all segments end on
-// the shortest one's grid.
+// Each body's segment length and nodes, as long and as few as keep the table within a few 1e-12 AU
+// of the ephemeris where the ephemeris is smooth (where its own segments meet with a jump the table
+// runs smoothly through it, and a longer segment spreads that jump's share over more time): the
+// Moon, the Earth, Mercury and Venus in 16-day segments of 19 nodes, the Sun and the asteroids in
+// 32 days, Mars and the outer planets in 64 days of 12 nodes. The bodies of one length and number of
+// nodes are sampled at the same moments, which the library gives much faster than moments of their
+// own (it reuses what the bodies share). Every length is a power of 2 times the shortest, so that
+// all segments end on the shortest one's grid.
 struct SeriesPlan {
   double length;  // days
   int nodes;      // nodes and coefficients per segment and coordinate
 };
+constexpr SeriesPlan kFast = {16.0, 19};
+constexpr SeriesPlan kMedium = {32.0, 19};
+constexpr SeriesPlan kSlow = {64.0, 12};
 constexpr SeriesPlan kPlan[kBodyCount] = {
-    {16.0, 19},  // Sun
-    {16.0, 19},  // Mercury
-    {16.0, 19},  // Venus
-    {16.0, 19},  // Earth
-    {16.0, 19},  // Moon
-    {16.0, 19},  // Mars
-    {16.0, 19},  // Jupiter
-    {16.0, 19},  // Saturn
-    {16.0, 19},  // Uranus
-    {16.0, 19},  // Neptune
-    {16.0, 19},  // Pluto
-    {16.0, 19},  // Ceres
-    {16.0, 19},  // Pallas
-    {16.0, 19},  // Vesta
+    kMedium,  // Sun
+    kFast,    // Mercury
+    kFast,    // Venus
+    kFast,    // Earth
+    kFast,    // Moon
+    kSlow,    // Mars
+    kSlow,    // Jupiter
+    kSlow,    // Saturn
+    kSlow,    // Uranus
+    kSlow,    // Neptune
+    kSlow,    // Pluto
+    kMedium,  // Ceres
+    kMedium,  // Pallas
+    kMedium,  // Vesta
 };
 constexpr int kMaxNodes = 32;       // the most nodes any body may have
 constexpr double kMarginDays = 4.0;  // sampled beyond each end of the span asked, at least, days
