@@ -55,6 +55,13 @@ constexpr double shortest_length() {
 }
 constexpr double kShortestDays = shortest_length();
 
+constexpr double longest_length() {
+  double longest = kPlan[0].length;
+  for (const SeriesPlan& plan : kPlan) longest = plan.length > longest ? plan.length : longest;
+  return longest;
+}
+constexpr double kLongestDays = longest_length();
+
 constexpr bool plan_is_valid() {
   for (const SeriesPlan& plan : kPlan) {
     if (plan.nodes < 2 || plan.nodes > kMaxNodes) return false;
@@ -122,12 +129,12 @@ std::optional<SolarSystemTable> SolarSystemTable::build(double first_jd, double 
   SolarSystemTable table;
   table.range_first_jd_ = range->first_jd;
   table.range_last_jd_ = range->last_jd;
-  // Whole segments of the shortest length around the span and its margins, cut to the range;
-  // every longer segment holds whole ones of them.
-  const double first_cell = std::floor((first_jd - kMarginDays - kGridOriginJd) / kShortestDays);
-  const double last_cell = std::ceil((last_jd + kMarginDays - kGridOriginJd) / kShortestDays);
-  table.first_jd_ = std::max(kGridOriginJd + first_cell * kShortestDays, range->first_jd);
-  table.last_jd_ = std::min(kGridOriginJd + last_cell * kShortestDays, range->last_jd);
+  // Whole segments of the longest length around the span and its margins, cut to the range:
+  // every series then holds whole segments of its own over the same time.
+  const double first_cell = std::floor((first_jd - kMarginDays - kGridOriginJd) / kLongestDays);
+  const double last_cell = std::ceil((last_jd + kMarginDays - kGridOriginJd) / kLongestDays);
+  table.first_jd_ = std::max(kGridOriginJd + first_cell * kLongestDays, range->first_jd);
+  table.last_jd_ = std::min(kGridOriginJd + last_cell * kLongestDays, range->last_jd);
 
   for (int b = 0; b < kBodyCount; ++b) {
     const SeriesPlan& plan = kPlan[b];
@@ -148,54 +155,11 @@ std::optional<SolarSystemTable> SolarSystemTable::build(double first_jd, double 
     }
     same->bodies.push_back(b);
   }
-  for (Series& series : table.series_)
-    if (!table.sample(series, session, problem)) return std::nullopt;
+  // The host, whose moments the others borrow, first: the first series of the shortest length.
+  std::stable_sort(table.series_.begin(), table.series_.end(),
+                   [](const Series& a, const Series& b) { return a.length < b.length; });
+  if (!table.sample(session, problem)) return std::nullopt;
   return table;
-}
-
-bool SolarSystemTable::sample(Series& series, EphemerisSession& session,
-                              std::string* problem) const {
-  const int n = series.nodes;
-  const int bodies = static_cast<int>(series.bodies.size());
-  const int per_node = bodies * kCoordinates;
-  const std::vector<double> nodes = lobatto_nodes(n);
-  const LobattoFit fit(n);
-  series.coefficients.assign(
-      static_cast<std::size_t>(series.segments) * static_cast<std::size_t>(per_node * n), 0.0);
-  // The positions at the nodes of one segment, [node][body][coordinate]; its last node is the
-  // next segment's first.
-  std::vector<double> samples(static_cast<std::size_t>(n * per_node));
-  const auto sample_at = [&](int node, double jd) {
-    for (int i = 0; i < bodies; ++i) {
-      Vec3 position;
-      if (!session.position(static_cast<Body>(series.bodies[static_cast<std::size_t>(i)]), jd,
-                            position, problem))
-        return false;
-      double* at = &samples[static_cast<std::size_t>(node * per_node + i * kCoordinates)];
-      at[0] = position.x;
-      at[1] = position.y;
-      at[2] = position.z;
-    }
-    return true;
-  };
-  for (long long s = 0; s < series.segments; ++s) {
-    double start = 0.0;
-    double end = 0.0;
-    segment_ends(series, series.first_segment + s, start, end);
-    if (s == 0) {
-      if (!sample_at(0, start)) return false;
-    } else {
-      std::copy_n(&samples[static_cast<std::size_t>((n - 1) * per_node)], per_node, samples.begin());
-    }
-    for (int j = 1; j < n; ++j) {
-      const double jd =
-          j + 1 == n ? end : start + 0.5 * (nodes[static_cast<std::size_t>(j)] + 1.0) * (end - start);
-      if (!sample_at(j, jd)) return false;
-    }
-    double* segment = &series.coefficients[static_cast<std::size_t>(s * per_node * n)];
-    for (int c = 0; c < per_node; ++c) fit.fit(&samples[static_cast<std::size_t>(c)], per_node, segment + c * n);
-  }
-  return true;
 }
 
 const double* SolarSystemTable::segment_at(const Series& series, double jd, double offset,

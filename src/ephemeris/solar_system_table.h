@@ -80,20 +80,20 @@ class SolarSystemTable {
   static int coefficient_count(Body body);
 
  private:
-  // The bodies that share a segment length and a number of nodes: sampled at the same moments.
+  // The bodies that share a segment length and a number of nodes.
   struct Series {
-    double length = 0.0;         // days
-    int nodes = 0;               // coefficients per coordinate
-    std::vector<int> bodies;     // Body indices
-    long long first_segment = 0; // grid index of the first segment held
+    double length = 0.0;          // days
+    int nodes = 0;                // coefficients per coordinate
+    std::vector<int> bodies;      // Body indices
+    long long first_segment = 0;  // grid index of the first segment held
     long long segments = 0;
     // Per segment, per body, per coordinate (x, y, z): nodes coefficients, AU.
     std::vector<double> coefficients;
   };
 
   SolarSystemTable() = default;
-  // Samples the series' bodies at its nodes of every segment and fits them.
-  bool sample(Series& series, EphemerisSession& session, std::string* problem) const;
+  // Samples every series at its nodes of every segment and fits them.
+  bool sample(EphemerisSession& session, std::string* problem);
   // The segment of series holding jd + offset and its normalised time x in it (-1 to +1), with
   // its length (days).
   const double* segment_at(const Series& series, double jd, double offset, double& x,
