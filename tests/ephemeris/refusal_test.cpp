@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -84,6 +85,8 @@ TEST(EphemerisRange, TablesAtTheFilesEndsAgreeToTheBit) {
     ASSERT_TRUE(a) << problem;
     const auto b = SolarSystemTable::build(c.first_b, c.last_b, &problem, basic.path());
     ASSERT_TRUE(b) << problem;
+    std::vector<double> errors;
+    EphemerisSession session(basic.path());
     for (int i = 0; i <= 200; ++i) {
       const double jd = c.from + (c.to - c.from) * i / 200;
       BodyStates sa, sb;
@@ -93,8 +96,15 @@ TEST(EphemerisRange, TablesAtTheFilesEndsAgreeToTheBit) {
         EXPECT_EQ(sa.position[k].x, sb.position[k].x) << kBodyName[k] << ' ' << jd;
         EXPECT_EQ(sa.position[k].z, sb.position[k].z) << kBodyName[k] << ' ' << jd;
         EXPECT_EQ(sa.velocity[k].y, sb.velocity[k].y) << kBodyName[k] << ' ' << jd;
+        BodyState direct;
+        ASSERT_TRUE(session.state(static_cast<Body>(k), jd, direct, &problem)) << problem;
+        errors.push_back(norm(sa.position[k] - direct.position));
       }
     }
+    // As close to the ephemeris as the rest of the table (tests/ephemeris/table_test.cpp).
+    constexpr double kMedianAu = 1e-11;
+    std::sort(errors.begin(), errors.end());
+    EXPECT_LT(errors[errors.size() / 2], kMedianAu) << c.first_a;
   }
 }
 
