@@ -163,18 +163,24 @@ std::optional<SolarSystemTable> SolarSystemTable::build(double first_jd, double 
 }
 
 const double* SolarSystemTable::segment_at(const Series& series, double jd, double offset,
-                                           double& x, double& length) const {
-  const double position = ((jd - kGridOriginJd) + offset) / series.length;
+                                           double& x, double& per_unit) const {
+  // Multiplying by the inverse of a power of 2 is dividing by it, exactly.
+  const double inverse = 1.0 / series.length;
+  const double position = ((jd - kGridOriginJd) + offset) * inverse;
+  const long long last = series.first_segment + series.segments - 1;
   const long long k = std::clamp(static_cast<long long>(std::floor(position)), series.first_segment,
-                                 series.first_segment + series.segments - 1);
+                                 last);
   // The time within the segment from the segment's own start, as the fit placed its nodes: taken
   // from position, which counts up to some 20,000 segments, it would be rounded to 1e-11 days and
   // the bodies would jitter by that much of their motion (1e-12 AU for the Earth).
-  double start = 0.0;
-  double end = 0.0;
-  segment_ends(series, k, start, end);
-  length = end - start;
-  x = 2.0 * (((jd - start) + offset) / length) - 1.0;
+  double start = kGridOriginJd + static_cast<double>(k) * series.length;
+  per_unit = inverse;
+  if (k == series.first_segment || k == last) {  // perhaps cut by the range's ends
+    double end = 0.0;
+    segment_ends(series, k, start, end);
+    if (end - start != series.length) per_unit = 1.0 / (end - start);
+  }
+  x = 2.0 * (((jd - start) + offset) * per_unit) - 1.0;
   return &series.coefficients[static_cast<std::size_t>(k - series.first_segment) *
                               series.bodies.size() * kCoordinates *
                               static_cast<std::size_t>(series.nodes)];
@@ -184,47 +190,75 @@ void SolarSystemTable::positions(double jd, std::array<Vec3, kBodyCount>& out) c
   positions(jd, 0.0, out);
 }
 
+namespace {
+
+// The positions (and with slopes the rates, per unit of x) of the bodies of one series at x, from
+// their coefficients c; N fixed where it is one of the plan's, so that the loops unroll.
+template <int N, bool kRates>
+void evaluate(int n, const double* c, double x, std::size_t bodies, const int* body, Vec3* positions,
+              Vec3* rates) {
+  const int count = N > 0 ? N : n;
+  double t[kMaxNodes];
+  double dt[kMaxNodes];
+  t[0] = 1.0;
+  t[1] = x;
+  for (int k = 2; k < count; ++k) t[k] = 2.0 * x * t[k - 1] - t[k - 2];
+  if constexpr (kRates) {
+    dt[0] = 0.0;
+    dt[1] = 1.0;
+    for (int k = 2; k < count; ++k) dt[k] = 2.0 * t[k - 1] + 2.0 * x * dt[k - 1] - dt[k - 2];
+  }
+  for (std::size_t b = 0; b < bodies; ++b) {
+    double p[kCoordinates] = {0.0, 0.0, 0.0};
+    double v[kCoordinates] = {0.0, 0.0, 0.0};
+    for (int k = 0; k < kCoordinates; ++k, c += count) {
+      for (int i = 0; i < count; ++i) {
+        p[k] += c[i] * t[i];
+        if constexpr (kRates) v[k] += c[i] * dt[i];
+      }
+    }
+    positions[body[b]] = {p[0], p[1], p[2]};
+    if constexpr (kRates) rates[body[b]] = {v[0], v[1], v[2]};
+  }
+}
+
+template <bool kRates>
+void evaluate_series(int n, const double* c, double x, const std::vector<int>& bodies,
+                     Vec3* positions, Vec3* rates) {
+  static_assert(kFast.nodes == kMedium.nodes, "the unrolled counts are those of the plan");
+  const auto count = bodies.size();
+  if (n == kFast.nodes)
+    evaluate<kFast.nodes, kRates>(n, c, x, count, bodies.data(), positions, rates);
+  else if (n == kSlow.nodes)
+    evaluate<kSlow.nodes, kRates>(n, c, x, count, bodies.data(), positions, rates);
+  else
+    evaluate<0, kRates>(n, c, x, count, bodies.data(), positions, rates);
+}
+
+}  // namespace
+
 void SolarSystemTable::positions(double jd, double offset, std::array<Vec3, kBodyCount>& out) const {
   for (const Series& series : series_) {
     double x = 0.0;
-    double length = 0.0;
-    const double* c = segment_at(series, jd, offset, x, length);
-    const int n = series.nodes;
-    double t[kMaxNodes];
-    chebyshev_polynomials(x, n, t);
-    for (int b : series.bodies) {
-      double p[kCoordinates] = {0.0, 0.0, 0.0};
-      for (int k = 0; k < kCoordinates; ++k, c += n)
-        for (int i = 0; i < n; ++i) p[k] += c[i] * t[i];
-      out[static_cast<std::size_t>(b)] = {p[0], p[1], p[2]};
-    }
+    double per_unit = 0.0;
+    const double* c = segment_at(series, jd, offset, x, per_unit);
+    evaluate_series<false>(series.nodes, c, x, series.bodies, out.data(), nullptr);
   }
 }
 
 void SolarSystemTable::states(double jd, BodyStates& out) const { states(jd, 0.0, out); }
 
 void SolarSystemTable::states(double jd, double offset, BodyStates& out) const {
+  std::array<Vec3, kBodyCount> rates;  // per unit of x
   for (const Series& series : series_) {
     double x = 0.0;
-    double length = 0.0;
-    const double* c = segment_at(series, jd, offset, x, length);
-    const int n = series.nodes;
-    double t[kMaxNodes];
-    double dt[kMaxNodes];
-    chebyshev_polynomials(x, n, t);
-    chebyshev_slopes(x, n, t, dt);
-    const double per_day = 2.0 / length;  // dx/dt, 1/day
+    double per_unit = 0.0;
+    const double* c = segment_at(series, jd, offset, x, per_unit);
+    evaluate_series<true>(series.nodes, c, x, series.bodies, out.position.data(), rates.data());
+    const double per_day = 2.0 * per_unit;  // dx/dt, 1/day
     for (int b : series.bodies) {
-      double p[kCoordinates] = {0.0, 0.0, 0.0};
-      double v[kCoordinates] = {0.0, 0.0, 0.0};
-      for (int k = 0; k < kCoordinates; ++k, c += n) {
-        for (int i = 0; i < n; ++i) {
-          p[k] += c[i] * t[i];
-          v[k] += c[i] * dt[i];
-        }
-      }
-      out.position[static_cast<std::size_t>(b)] = {p[0], p[1], p[2]};
-      out.velocity[static_cast<std::size_t>(b)] = {per_day * v[0], per_day * v[1], per_day * v[2]};
+      const Vec3& r = rates[static_cast<std::size_t>(b)];
+      out.velocity[static_cast<std::size_t>(b)] = {per_day * r.x, per_day * r.y, per_day * r.z};
     }
   }
 }

@@ -95,9 +95,9 @@ class SolarSystemTable {
   // Samples every series at its nodes of every segment and fits them.
   bool sample(EphemerisSession& session, std::string* problem);
   // The segment of series holding jd + offset and its normalised time x in it (-1 to +1), with
-  // its length (days).
+  // the inverse of its length (1/day).
   const double* segment_at(const Series& series, double jd, double offset, double& x,
-                           double& length) const;
+                           double& per_unit) const;
   // The ends of grid segment k of series, TDB, cut to the ephemeris's range.
   void segment_ends(const Series& series, long long k, double& start, double& end) const;
 
