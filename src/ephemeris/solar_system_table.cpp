@@ -17,10 +17,9 @@ namespace {
 // of the ephemeris where the ephemeris is smooth (where its own segments meet with a jump the table
 // runs smoothly through it, and a longer segment spreads that jump's share over more time): the
 // Moon, the Earth, Mercury and Venus in 16-day segments of 19 nodes, the Sun and the asteroids in
-// 32 days, Mars and the outer planets in 64 days of 12 nodes. The bodies of one length and number of
-// nodes are sampled at the same moments, which the library gives much faster than moments of their
-// own (it reuses what the bodies share). Every length is a power of 2 times the shortest, so that
-// all segments end on the shortest one's grid.
+// 32 days, Mars and the outer planets in 64 days of 12 nodes. The longer series take their nodes
+// from the moments of the shortest (table_sampling.cpp). Every length is a power of 2 times the
+// shortest, so that all segments end on the shortest one's grid.
 struct SeriesPlan {
   double length;  // days
   int nodes;      // nodes and coefficients per segment and coordinate

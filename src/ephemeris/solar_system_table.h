@@ -45,7 +45,8 @@ std::string default_ephemeris_path();
 
 class SolarSystemTable {
  public:
-  // Samples the ephemeris for [first_jd, last_jd] (TDB), a little beyond both ends. Returns the
+  // Samples the ephemeris for [first_jd, last_jd] (TDB), beyond both ends to whole segments of the
+  // grid (at least 4 days, at most 68), within the ephemeris's range. Returns the
   // table, or nothing with a one-line reason in *problem (outside the ephemeris's range, with the
   // range in the text; data files missing; a flag returned that differs from the one asked).
   // ephemeris_path: a folder (or folders separated by ':'); "" for default_ephemeris_path().
