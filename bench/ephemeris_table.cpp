@@ -1,5 +1,7 @@
-// The precise model's ephemeris table: what building it costs per year of span, and what one
-// reading of every body's position (or state) costs.
+// The precise model's ephemeris table: what building it costs per year of span (the fastest of a
+// few builds, as other work on the machine slows some), and what one reading of every body's
+// position (or state) costs.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -13,6 +15,7 @@ constexpr double kStartJd = 2451545.0;  // J2000, TDB
 constexpr double kSpanYears[] = {1.0, 10.0, 100.0, 999.0};
 constexpr double kJulianYearDays = 365.25;
 constexpr int kReadings = 2000000;
+constexpr int kBuilds = 3;  // builds per span; the fastest counts
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -24,12 +27,16 @@ int main() {
   using namespace zorvant::ephemeris;
   std::string problem;
   for (const double years : kSpanYears) {
-    const auto start = Clock::now();
-    const auto table = SolarSystemTable::build(kStartJd, kStartJd + years * kJulianYearDays, &problem);
-    const double elapsed = seconds_since(start);
-    if (!table) {
-      std::printf("build failed: %s\n", problem.c_str());
-      return 1;
+    double elapsed = 1e300;
+    for (int build = 0; build < kBuilds; ++build) {
+      const auto start = Clock::now();
+      const auto table =
+          SolarSystemTable::build(kStartJd, kStartJd + years * kJulianYearDays, &problem);
+      elapsed = std::min(elapsed, seconds_since(start));
+      if (!table) {
+        std::printf("build failed: %s\n", problem.c_str());
+        return 1;
+      }
     }
     std::printf("build for %6.0f years: %8.1f ms (%.2f ms per year of span)\n", years, elapsed * 1e3,
                 elapsed * 1e3 / years);

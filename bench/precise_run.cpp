@@ -1,11 +1,16 @@
 // Wall time of precise runs of 99942 Apophis (from the bundled sample catalogue), 100 and 999
 // years forwards and backwards with an output step of 0.04 years written to a trajectory file,
-// the table of the ephemeris built for each run's span and counted in. The fastest of a few.
+// the table of the ephemeris built for each run's span and counted in. The fastest of a few. Then
+// each run once more with a table built for a wider span, as a survey builds one for all its runs:
+// the table gives the same bodies at every moment it shares, so the run takes the same steps and
+// logs the same approaches.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "common/console_output.h"
 #include "catalogue/catalogue.h"
@@ -18,6 +23,7 @@ using namespace zorvant;
 
 constexpr double kOutputStep = 0.04;  // years
 constexpr int kRepeats = 3;           // runs per span; the fastest counts
+constexpr double kWiderDays = 3652.5;  // the wider table's extra span at each end, days
 
 struct Approaches : ApproachSink {
   int logged = 0;
@@ -31,9 +37,10 @@ struct Figures {
   int logged = 0;
 };
 
-Figures measure(const Astelem& asteroid, double span, const std::string& file_name) {
+Figures measure(const Astelem& asteroid, double span, const std::string& file_name,
+                double widen_days = 0.0, int repeats = kRepeats) {
   Figures best;
-  for (int repeat = 0; repeat < kRepeats; ++repeat) {
+  for (int repeat = 0; repeat < repeats; ++repeat) {
     RunRequest request;
     request.asteroid = asteroid;
     request.span_years = span;
@@ -41,7 +48,8 @@ Figures measure(const Astelem& asteroid, double span, const std::string& file_na
     const auto start = std::chrono::steady_clock::now();
     const JulianDaySpan jd = precise_run_span(request);
     std::string problem;
-    const auto table = ephemeris::SolarSystemTable::build(jd.first_jd, jd.last_jd, &problem);
+    const auto table = ephemeris::SolarSystemTable::build(jd.first_jd - widen_days,
+                                                          jd.last_jd + widen_days, &problem);
     if (!table) {
       std::printf("no table: %s\n", problem.c_str());
       return best;
@@ -77,15 +85,19 @@ int main() {
   }
   std::ostringstream console;
   set_console_out(&console);
-  const std::string file_name =
-      (std::filesystem::temp_directory_path() / "zorvant2_bench_precise.xyz").string();
+  // A name of this process's own: other runs of the benchmark may share the folder.
+  const std::string file_name = (std::filesystem::temp_directory_path() /
+                                 ("zorvant2_bench_precise_" + std::to_string(getpid()) + ".xyz"))
+                                    .string();
   std::printf("precise run of 99942 Apophis, output every %.2f years (fastest of %d)\n", kOutputStep,
               kRepeats);
-  std::printf("%8s %10s %10s %10s %10s\n", "span", "table s", "total s", "steps", "logged");
+  std::printf("%8s %10s %10s %10s %10s %22s\n", "span", "table s", "total s", "steps", "logged",
+              "wider table: steps");
   for (double span : {100.0, -100.0, 999.0, -999.0}) {
     const Figures f = measure(*found, span, file_name);
-    std::printf("%8.0f %10.3f %10.3f %10lld %10d\n", span, f.table_seconds, f.total_seconds,
-                f.steps, f.logged);
+    const Figures wider = measure(*found, span, file_name, kWiderDays, 1);
+    std::printf("%8.0f %10.3f %10.3f %10lld %10d %12lld logged %d\n", span, f.table_seconds,
+                f.total_seconds, f.steps, f.logged, wider.steps, wider.logged);
   }
   std::filesystem::remove(file_name);
   return 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace zorvant::ephemeris {
 
@@ -32,6 +33,44 @@ LobattoFit::LobattoFit(int nodes) : nodes_(nodes) {
 }
 
 void LobattoFit::fit(const double* values, int stride, double* out) const {
+  for (int k = 0; k < nodes_; ++k) {
+    const double* row = &weights_[static_cast<std::size_t>(k * nodes_)];
+    double sum = 0.0;
+    for (int j = 0; j < nodes_; ++j) sum += row[j] * values[static_cast<std::ptrdiff_t>(j) * stride];
+    out[k] = sum;
+  }
+}
+
+NodeFit::NodeFit(const std::vector<double>& nodes) : nodes_(static_cast<int>(nodes.size())) {
+  const auto n = nodes.size();
+  // Gauss-Jordan elimination with partial pivoting of [V | I], V[j][k] = T_k(x_j): V^-1 maps the
+  // values to the coefficients.
+  std::vector<double> a(n * 2 * n, 0.0);
+  for (std::size_t j = 0; j < n; ++j) {
+    chebyshev_polynomials(nodes[j], nodes_, &a[j * 2 * n]);
+    a[j * 2 * n + n + j] = 1.0;
+  }
+  for (std::size_t col = 0; col < n; ++col) {
+    std::size_t pivot = col;
+    for (std::size_t r = col + 1; r < n; ++r)
+      if (std::fabs(a[r * 2 * n + col]) > std::fabs(a[pivot * 2 * n + col])) pivot = r;
+    if (pivot != col)
+      for (std::size_t c = 0; c < 2 * n; ++c) std::swap(a[col * 2 * n + c], a[pivot * 2 * n + c]);
+    const double scale = 1.0 / a[col * 2 * n + col];
+    for (std::size_t c = 0; c < 2 * n; ++c) a[col * 2 * n + c] *= scale;
+    for (std::size_t r = 0; r < n; ++r) {
+      if (r == col) continue;
+      const double factor = a[r * 2 * n + col];
+      if (factor == 0.0) continue;
+      for (std::size_t c = 0; c < 2 * n; ++c) a[r * 2 * n + c] -= factor * a[col * 2 * n + c];
+    }
+  }
+  weights_.resize(n * n);
+  for (std::size_t k = 0; k < n; ++k)
+    for (std::size_t j = 0; j < n; ++j) weights_[k * n + j] = a[k * 2 * n + n + j];
+}
+
+void NodeFit::fit(const double* values, int stride, double* out) const {
   for (int k = 0; k < nodes_; ++k) {
     const double* row = &weights_[static_cast<std::size_t>(k * nodes_)];
     double sum = 0.0;

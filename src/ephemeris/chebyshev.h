@@ -25,6 +25,20 @@ class LobattoFit {
   std::vector<double> weights_;  // nodes()^2, row k: the weights of c_k
 };
 
+// The same map for any n distinct nodes in [-1, 1] (the inverse of the matrix T_k(x_j)), for
+// nodes near Chebyshev-Lobatto ones, where that matrix is well conditioned.
+class NodeFit {
+ public:
+  explicit NodeFit(const std::vector<double>& nodes);
+  int nodes() const { return nodes_; }
+  // values[j * stride] = p(nodes[j]); out receives nodes() coefficients.
+  void fit(const double* values, int stride, double* out) const;
+
+ private:
+  int nodes_;
+  std::vector<double> weights_;  // nodes()^2, row k: the weights of c_k
+};
+
 // T_0(x) .. T_{count-1}(x), by the three-term recurrence.
 void chebyshev_polynomials(double x, int count, double* t);
 // T_0'(x) .. T_{count-1}'(x) (derivatives in x), given T_k(x) in t.

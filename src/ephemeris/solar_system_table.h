@@ -17,6 +17,8 @@
 
 namespace zorvant::ephemeris {
 
+class EphemerisSession;
+
 // The massive bodies of the precise model, in this order.
 enum class Body : int { sun, mercury, venus, earth, moon, mars, jupiter, saturn, uranus, neptune,
                         pluto, ceres, pallas, vesta };
@@ -43,12 +45,20 @@ std::string default_ephemeris_path();
 
 class SolarSystemTable {
  public:
-  // Samples the ephemeris for [first_jd, last_jd] (TDB), a little beyond both ends. Returns the
+  // Samples the ephemeris for [first_jd, last_jd] (TDB), beyond both ends to whole segments of the
+  // grid (at least 4 days, at most 68), within the ephemeris's range. Returns the
   // table, or nothing with a one-line reason in *problem (outside the ephemeris's range, with the
   // range in the text; data files missing; a flag returned that differs from the one asked).
   // ephemeris_path: a folder (or folders separated by ':'); "" for default_ephemeris_path().
+  //
+  // The segments lie on one grid of Julian Days, whatever the span: a body's segment k covers
+  // [kGridOriginJd + k L, kGridOriginJd + (k + 1) L) with the body's own length L, cut only at the
+  // ends of the ephemeris's range. Every table that covers a moment therefore gives the same bits
+  // there, whatever span it was built for.
   static std::optional<SolarSystemTable> build(double first_jd, double last_jd, std::string* problem,
                                                const std::string& ephemeris_path = "");
+  // The start of the grid, TDB: J2000.
+  static constexpr double kGridOriginJd = 2451545.0;
   double first_jd() const { return first_jd_; }
   double last_jd() const { return last_jd_; }
   // All bodies at jd (TDB), first_jd() <= jd <= last_jd(). Thread-safe (const, no shared mutation).
@@ -62,22 +72,41 @@ class SolarSystemTable {
   // Positions only at jd + offset (days), the sum kept exact as for states.
   void positions(double jd, double offset, std::array<Vec3, kBodyCount>& out) const;
 
-  // The segments: every body shares them, each segment_days() long (days) with coefficient_count()
-  // Chebyshev coefficients per coordinate.
-  double segment_days() const { return segment_days_; }
-  static int coefficient_count();
+  // The shortest segment, days: every body's segments begin and end on first_jd() plus whole
+  // multiples of it (or on the ends of the ephemeris's range), and first_jd() lies on the grid
+  // unless the range cuts it.
+  double segment_days() const;
+  // A body's segment length, days, and its Chebyshev coefficients per coordinate.
+  static double segment_days(Body body);
+  static int coefficient_count(Body body);
 
  private:
-  SolarSystemTable() = default;
-  // The segment holding jd + offset and its normalised time in it (-1 to +1).
-  const double* segment_at(double jd, double offset, double& x) const;
+  // The bodies that share a segment length and a number of nodes.
+  struct Series {
+    double length = 0.0;          // days
+    int nodes = 0;                // coefficients per coordinate
+    std::vector<int> bodies;      // Body indices
+    long long first_segment = 0;  // grid index of the first segment held
+    long long segments = 0;
+    // Per segment, per body, per coordinate (x, y, z): nodes coefficients, AU.
+    std::vector<double> coefficients;
+  };
 
-  double first_jd_ = 0.0;      // TDB
-  double last_jd_ = 0.0;       // TDB
-  double segment_days_ = 0.0;  // days
-  int segments_ = 0;
-  // Per segment, per body, per coordinate (x, y, z): coefficient_count() coefficients, AU.
-  std::vector<double> coefficients_;
+  SolarSystemTable() = default;
+  // Samples every series at its nodes of every segment and fits them.
+  bool sample(EphemerisSession& session, std::string* problem);
+  // The segment of series holding jd + offset and its normalised time x in it (-1 to +1), with
+  // the inverse of its length (1/day).
+  const double* segment_at(const Series& series, double jd, double offset, double& x,
+                           double& per_unit) const;
+  // The ends of grid segment k of series, TDB, cut to the ephemeris's range.
+  void segment_ends(const Series& series, long long k, double& start, double& end) const;
+
+  double first_jd_ = 0.0;        // TDB
+  double last_jd_ = 0.0;         // TDB
+  double range_first_jd_ = 0.0;  // the ephemeris's range, TDB
+  double range_last_jd_ = 0.0;
+  std::vector<Series> series_;
 };
 
 // The rotation from the ecliptic of J2000 (the MPC's elements) to the ICRF axes: about x by

@@ -14,6 +14,8 @@ namespace {
 constexpr int kFlags = SEFLG_SWIEPH | SEFLG_BARYCTR | SEFLG_J2000 | SEFLG_NONUT | SEFLG_TRUEPOS |
                        SEFLG_NOABERR | SEFLG_NOGDEFL | SEFLG_XYZ | SEFLG_SPEED | SEFLG_EQUATORIAL |
                        SEFLG_ICRS;
+// The same without the velocity.
+constexpr int kPositionFlags = kFlags & ~SEFLG_SPEED;
 
 // The library's number of each Body. SE_EARTH with SEFLG_BARYCTR is the Earth's centre; SE_MOON
 // with it the Moon's barycentric position; the planets beyond the Earth are their systems'
@@ -50,26 +52,37 @@ EphemerisSession::~EphemerisSession() { swe_close(); }
 
 bool EphemerisSession::state(Body body, double jd, BodyState& out, std::string* problem) {
   double x[6] = {};
-  char error[AS_MAXCH] = "";
-  const auto index = static_cast<int>(body);
-  const int returned = swe_calc(jd, kLibraryBody[index], kFlags, x, error);
-  if (returned != kFlags) {
-    char text[AS_MAXCH + 256];
-    if (returned < 0) {
-      std::snprintf(text, sizeof text, "The ephemeris in %s cannot give %s at JD %.4f: %s",
-                    path_.c_str(), kBodyName[index], jd, one_line(error).c_str());
-    } else {
-      std::snprintf(text, sizeof text,
-                    "The ephemeris in %s gave %s at JD %.4f otherwise than asked (flags %d for %d)%s%s",
-                    path_.c_str(), kBodyName[index], jd, returned, kFlags, *error ? ": " : "",
-                    one_line(error).c_str());
-    }
-    if (problem) *problem = text;
-    return false;
-  }
+  if (!calculate(body, jd, kFlags, x, problem)) return false;
   out.position = {x[0], x[1], x[2]};
   out.velocity = {x[3], x[4], x[5]};
   return true;
+}
+
+bool EphemerisSession::position(Body body, double jd, Vec3& out, std::string* problem) {
+  double x[6] = {};
+  if (!calculate(body, jd, kPositionFlags, x, problem)) return false;
+  out = {x[0], x[1], x[2]};
+  return true;
+}
+
+bool EphemerisSession::calculate(Body body, double jd, int flags, double* x,
+                                 std::string* problem) {
+  char error[AS_MAXCH] = "";
+  const auto index = static_cast<int>(body);
+  const int returned = swe_calc(jd, kLibraryBody[index], flags, x, error);
+  if (returned == flags) return true;
+  char text[AS_MAXCH + 256];
+  if (returned < 0) {
+    std::snprintf(text, sizeof text, "The ephemeris in %s cannot give %s at JD %.4f: %s",
+                  path_.c_str(), kBodyName[index], jd, one_line(error).c_str());
+  } else {
+    std::snprintf(text, sizeof text,
+                  "The ephemeris in %s gave %s at JD %.4f otherwise than asked (flags %d for %d)%s%s",
+                  path_.c_str(), kBodyName[index], jd, returned, flags, *error ? ": " : "",
+                  one_line(error).c_str());
+  }
+  if (problem) *problem = text;
+  return false;
 }
 
 void EphemerisSession::file_span(EphemerisFile file, double& first_jd, double& last_jd) const {

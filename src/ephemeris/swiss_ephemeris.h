@@ -32,12 +32,18 @@ class EphemerisSession {
   // *problem when the library fails or returns flags other than those asked (it then fell back to
   // its analytic ephemeris or left something out).
   bool state(Body body, double jd, BodyState& out, std::string* problem);
+  // The position alone (AU), as state gives it to the bit but cheaper: the library leaves out the
+  // velocity's work. The same refusals.
+  bool position(Body body, double jd, Vec3& out, std::string* problem);
 
   // The first and last Julian Day (TDB) of the file of the given kind that gave the last state
   // asked of it.
   void file_span(EphemerisFile file, double& first_jd, double& last_jd) const;
 
  private:
+  // The library's coordinates of body at jd with flags into x[6]; false with the reason as state.
+  bool calculate(Body body, double jd, int flags, double* x, std::string* problem);
+
   std::unique_lock<std::mutex> lock_;
   std::string path_;
 };

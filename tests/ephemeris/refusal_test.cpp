@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -65,6 +66,46 @@ TEST(EphemerisRange, ASpanInsideIsSampledUpToTheFilesEnds) {
   ASSERT_TRUE(table) << problem;
   EXPECT_EQ(table->first_jd(), 2378496.5);
   EXPECT_GT(table->last_jd(), 2378596.5);
+}
+
+// At the ends of the range the first and last segments are cut to it, alike in every table.
+TEST(EphemerisRange, TablesAtTheFilesEndsAgreeToTheBit) {
+  BasicFiles basic;
+  if (!basic.present) GTEST_SKIP() << "the 1800-2400 ephemeris files are not installed";
+  struct Case {
+    double first_a, last_a, first_b, last_b, from, to;
+  };
+  const Case cases[] = {
+      {2378496.5, 2378596.5, 2378497.0, 2378700.0, 2378497.0, 2378596.5},
+      {2597500.0, 2597651.0, 2597630.0, 2597651.3, 2597630.0, 2597651.0},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    const auto a = SolarSystemTable::build(c.first_a, c.last_a, &problem, basic.path());
+    ASSERT_TRUE(a) << problem;
+    const auto b = SolarSystemTable::build(c.first_b, c.last_b, &problem, basic.path());
+    ASSERT_TRUE(b) << problem;
+    std::vector<double> errors;
+    EphemerisSession session(basic.path());
+    for (int i = 0; i <= 200; ++i) {
+      const double jd = c.from + (c.to - c.from) * i / 200;
+      BodyStates sa, sb;
+      a->states(jd, sa);
+      b->states(jd, sb);
+      for (std::size_t k = 0; k < kBodyCount; ++k) {
+        EXPECT_EQ(sa.position[k].x, sb.position[k].x) << kBodyName[k] << ' ' << jd;
+        EXPECT_EQ(sa.position[k].z, sb.position[k].z) << kBodyName[k] << ' ' << jd;
+        EXPECT_EQ(sa.velocity[k].y, sb.velocity[k].y) << kBodyName[k] << ' ' << jd;
+        BodyState direct;
+        ASSERT_TRUE(session.state(static_cast<Body>(k), jd, direct, &problem)) << problem;
+        errors.push_back(norm(sa.position[k] - direct.position));
+      }
+    }
+    // As close to the ephemeris as the rest of the table (tests/ephemeris/table_test.cpp).
+    constexpr double kMedianAu = 1e-11;
+    std::sort(errors.begin(), errors.end());
+    EXPECT_LT(errors[errors.size() / 2], kMedianAu) << c.first_a;
+  }
 }
 
 TEST(EphemerisRange, TheEnvironmentNamesTheFolder) {
