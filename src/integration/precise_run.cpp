@@ -96,11 +96,14 @@ int centre_for(const Vec3& r, const ephemeris::BodyStates& states) {
 // end, a step that ends there sees none.
 double segment_end(const ephemeris::SolarSystemTable& table, double epoch_jd, double t,
                    double direction) {
+  // Every segment ends on the grid of the shortest length from the grid's origin, also in a
+  // table whose first segment the ephemeris's range cuts.
   const double length = table.segment_days();
-  const double position = (epoch_jd + t - table.first_jd()) / length;  // segments from the first
+  const double origin = ephemeris::SolarSystemTable::kGridOriginJd;
+  const double position = (epoch_jd + t - origin) / length;  // segments from the origin
   double k = direction > 0.0 ? std::floor(position) + 1.0 : std::ceil(position) - 1.0;
   if (std::fabs(k - position) * length < kSegmentSlack) k += direction;  // t is on that end
-  return (table.first_jd() + k * length) - epoch_jd;  // the table's own start of segment k
+  return (origin + k * length) - epoch_jd;  // the start of grid segment k
 }
 
 }  // namespace
