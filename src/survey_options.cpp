@@ -52,7 +52,7 @@ void add_survey_selection(CLI::App& approaches, SurveyOptions& survey) {
             const TextReading<BodySet> bodies = read_body_list(text);
             if (!bodies) throw CLI::ValidationError("--body", bodies.refusal);
             survey.bodies.emplace();
-            for (const Body body : *bodies.value) survey.bodies->insert(static_cast<int>(body));
+            for (const ListedBody body : *bodies.value) survey.bodies->insert(static_cast<int>(body));
           },
           "only approaches to these bodies: Earth,Venus,Mars (Mercury ... Pluto; the design's\n"
           "model has no Moon)")

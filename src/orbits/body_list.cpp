@@ -9,9 +9,9 @@ namespace zorvant {
 namespace {
 
 // In the order of their distance from the Sun, the Moon beside the Earth.
-constexpr Body kBodies[] = {Body::Mercury, Body::Venus,  Body::Earth,  Body::Moon,
-                            Body::Mars,    Body::Jupiter, Body::Saturn, Body::Uranus,
-                            Body::Neptune, Body::Pluto};
+constexpr ListedBody kBodies[] = {ListedBody::Mercury, ListedBody::Venus,  ListedBody::Earth,  ListedBody::Moon,
+                            ListedBody::Mars,    ListedBody::Jupiter, ListedBody::Saturn, ListedBody::Uranus,
+                            ListedBody::Neptune, ListedBody::Pluto};
 
 std::string all_names() {
   std::string names;
@@ -33,8 +33,8 @@ bool same_letters(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string_view body_name(Body body) {
-  if (body == Body::Moon) return "Moon";
+std::string_view body_name(ListedBody body) {
+  if (body == ListedBody::Moon) return "Moon";
   return planet_row(static_cast<int>(body)).name;
 }
 
@@ -51,7 +51,7 @@ TextReading<BodySet> read_body_list(std::string_view text) {
                               " has an empty name; separate the bodies by single commas "
                               "(Earth,Moon,Venus)");
     bool known = false;
-    for (const Body body : kBodies)
+    for (const ListedBody body : kBodies)
       if (same_letters(name, body_name(body))) {
         bodies.insert(body);
         known = true;
@@ -65,8 +65,8 @@ TextReading<BodySet> read_body_list(std::string_view text) {
 }
 
 const char* body_name_of_code(int code) {
-  if (code < static_cast<int>(Body::Mercury) || code > static_cast<int>(Body::Moon)) return nullptr;
-  return body_name(static_cast<Body>(code)).data();
+  if (code < static_cast<int>(ListedBody::Mercury) || code > static_cast<int>(ListedBody::Moon)) return nullptr;
+  return body_name(static_cast<ListedBody>(code)).data();
 }
 
 }  // namespace zorvant

@@ -9,11 +9,11 @@ namespace zorvant {
 
 // Mercury to Pluto carry their codes of the planet table (1 to 9); the Moon, which the design's
 // model holds together with the Earth at their barycentre, comes after them.
-enum class Body { Mercury = 1, Venus, Earth, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto, Moon };
-using BodySet = std::set<Body>;
+enum class ListedBody { Mercury = 1, Venus, Earth, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto, Moon };
+using BodySet = std::set<ListedBody>;
 
 // "Mercury" ... "Pluto" as the planet table names them, and "Moon".
-std::string_view body_name(Body body);
+std::string_view body_name(ListedBody body);
 
 // The name of the body of an approach's code (1 Mercury .. 9 Pluto, 10 the Moon); nullptr for
 // another code.

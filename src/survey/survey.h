@@ -17,7 +17,7 @@ struct SurveyOptions {
   // kept. Julian Days (TT/TDB); both or neither, from_jd <= to_jd.
   std::optional<double> from_jd, to_jd;
   std::optional<double> within_au;  // only approaches closer than this, AU
-  // Only approaches to these bodies: the codes of orbits/body_list.h's Body (1 Mercury .. 9 Pluto,
+  // Only approaches to these bodies: the codes of orbits/body_list.h's ListedBody (1 Mercury .. 9 Pluto,
   // 10 the Moon); all bodies when absent.
   std::optional<std::set<int>> bodies;
   std::string plot;         // the picture of the rows (.pdf or .png); "" for none

@@ -14,7 +14,7 @@
 namespace zorvant {
 namespace {
 
-static_assert(kMoonCode == static_cast<int>(Body::Moon));
+static_assert(kMoonCode == static_cast<int>(ListedBody::Moon));
 
 std::string au_text(double au) {
   char text[32];

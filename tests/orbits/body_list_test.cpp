@@ -14,14 +14,14 @@ TEST(ReadBodyList, NamesInEitherCaseBecomeASet) {
     BodySet bodies;
   };
   const Case cases[] = {
-      {"Earth,Moon,Venus", {Body::Earth, Body::Moon, Body::Venus}},
-      {"earth", {Body::Earth}},
-      {"EARTH,moon", {Body::Earth, Body::Moon}},
-      {"Earth, Moon , Venus", {Body::Earth, Body::Moon, Body::Venus}},
-      {"Earth,earth,EARTH", {Body::Earth}},
+      {"Earth,Moon,Venus", {ListedBody::Earth, ListedBody::Moon, ListedBody::Venus}},
+      {"earth", {ListedBody::Earth}},
+      {"EARTH,moon", {ListedBody::Earth, ListedBody::Moon}},
+      {"Earth, Moon , Venus", {ListedBody::Earth, ListedBody::Moon, ListedBody::Venus}},
+      {"Earth,earth,EARTH", {ListedBody::Earth}},
       {"mercury,venus,earth,moon,mars,jupiter,saturn,uranus,neptune,pluto",
-       {Body::Mercury, Body::Venus, Body::Earth, Body::Moon, Body::Mars, Body::Jupiter,
-        Body::Saturn, Body::Uranus, Body::Neptune, Body::Pluto}},
+       {ListedBody::Mercury, ListedBody::Venus, ListedBody::Earth, ListedBody::Moon, ListedBody::Mars, ListedBody::Jupiter,
+        ListedBody::Saturn, ListedBody::Uranus, ListedBody::Neptune, ListedBody::Pluto}},
   };
   for (const Case& c : cases) {
     const TextReading<BodySet> bodies = read_body_list(c.text);
@@ -32,8 +32,8 @@ TEST(ReadBodyList, NamesInEitherCaseBecomeASet) {
 
 TEST(ReadBodyList, PlanetsCarryTheirCodesAndNamesOfThePlanetTable) {
   for (int code = 1; code <= kPlanetCount; ++code)
-    EXPECT_EQ(body_name(static_cast<Body>(code)), planet_row(code).name) << code;
-  EXPECT_EQ(body_name(Body::Moon), "Moon");
+    EXPECT_EQ(body_name(static_cast<ListedBody>(code)), planet_row(code).name) << code;
+  EXPECT_EQ(body_name(ListedBody::Moon), "Moon");
 }
 
 TEST(ReadBodyList, RefusesWithOneLineNamingTheBodies) {
