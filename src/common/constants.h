@@ -11,7 +11,9 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 constexpr double kGaussK2 = 39.476926421373015;   // k^2, AU^3/yr^2 (Julian years)
 constexpr double kSunGm = 1.0 * kGaussK2;         // GM of the Sun: k^2 times its mass of 1, AU^3/yr^2
 constexpr double kDaysPerYear = 365.25;           // Julian year, days
-constexpr double kAuPerKm = 6.6845871222684464e-09;            // AU per km
+constexpr double kKmPerAu = 149597870.7;                        // the IAU's astronomical unit, km
+constexpr double kAuPerKm = 6.6845871222684464e-09;             // AU per km (the design's value)
+constexpr double kSecondsPerDay = 86400.0;                      // s
 constexpr double kKmPerLunarDistance = 384400.0;               // the mean Earth-Moon distance, km
 constexpr double kKmPerSecInAuPerYear = 0.21094952656969873;   // 1 km/s in AU/yr
 

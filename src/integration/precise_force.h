@@ -4,13 +4,12 @@
 // in its test-particle form. Barycentric ICRF axes; AU, days (TDB), AU/day, GM in AU^3/day^2.
 #include <array>
 
+#include "common/constants.h"
 #include "common/vec3.h"
 #include "ephemeris/solar_system_table.h"
 
 namespace zorvant {
 
-constexpr double kKmPerAu = 149597870.7;         // the IAU's astronomical unit, km
-constexpr double kSecondsPerDay = 86400.0;       // s
 constexpr double kSpeedOfLightKmPerS = 299792.458;
 constexpr double kSpeedOfLight = kSpeedOfLightKmPerS * kSecondsPerDay / kKmPerAu;  // AU/day
 

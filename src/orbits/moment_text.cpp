@@ -3,12 +3,12 @@
 #include <charconv>
 #include <string>
 
+#include "common/constants.h"
 #include "orbits/julian_day.h"
 
 namespace zorvant {
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
 constexpr int kSecondsPerHour = 3600;
 constexpr int kSecondsPerMinute = 60;
 constexpr int kLastHour = 23;

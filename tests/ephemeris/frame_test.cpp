@@ -7,13 +7,13 @@
 #include <map>
 #include <sstream>
 
+#include "common/constants.h"
 #include "ephemeris/data_files.h"
 #include "ephemeris/solar_system_table.h"
 
 namespace zorvant::ephemeris {
 namespace {
 
-constexpr double kAuKm = 149597870.700;           // km
 constexpr double kDe430EpochJd = 2440400.5;       // the DE430 starting states' epoch, TDB
 constexpr double kBarycentreToleranceKm = 0.2;    // the Earth-Moon barycentre and the Moon
 constexpr double kPlanetToleranceKm = 15.0;       // the Sun and the planets
@@ -33,7 +33,7 @@ std::map<std::string, std::vector<double>> read_rows(const std::filesystem::path
 }
 
 double distance_km(const Vec3& a, const std::vector<double>& row) {
-  return norm(a - Vec3{row[0], row[1], row[2]}) * kAuKm;
+  return norm(a - Vec3{row[0], row[1], row[2]}) * kKmPerAu;
 }
 
 TEST(EphemerisFrame, MatchesTheDe430StartingStates) {
@@ -73,13 +73,12 @@ TEST(EphemerisFrame, VelocitiesAreInAuPerDay) {
   BodyStates s;
   table->states(kDe430EpochJd, s);
   constexpr double kToleranceKmPerSecond = 1e-4;
-  constexpr double kSecondsPerDay = 86400.0;
   const std::pair<const char*, Body> bodies[] = {
       {"Sun", Body::sun}, {"Mercury", Body::mercury}, {"Jupiter", Body::jupiter}};
   for (const auto& [name, body] : bodies) {
     const auto& row = rows.at(name);
     const Vec3 published{row[3], row[4], row[5]};
-    EXPECT_LT(norm(s.velocity[static_cast<std::size_t>(body)] - published) * kAuKm / kSecondsPerDay,
+    EXPECT_LT(norm(s.velocity[static_cast<std::size_t>(body)] - published) * kKmPerAu / kSecondsPerDay,
               kToleranceKmPerSecond)
         << name;
   }
