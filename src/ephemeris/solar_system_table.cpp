@@ -100,6 +100,9 @@ SolarSystemTable::SolarSystemTable(const TableLayout& layout, long long first_ce
     layout_.segments_within(series, first_cell, end_cell, span.first, span.last);
     spans_.push_back(span);
   }
+  // The seams of the shortest series: its segments' starts and the end of the last.
+  kept_jumps_ = std::make_shared<KeptJumps>(spans_.front().first,
+                                            spans_.front().last - spans_.front().first + 2);
   first_jd_ = std::max(kGridOriginJd + static_cast<double>(first_cell) * layout_.cell_days,
                        layout_.range_first_jd);
   last_jd_ = std::min(kGridOriginJd + static_cast<double>(end_cell) * layout_.cell_days,
@@ -184,7 +187,51 @@ double SolarSystemTable::library_seam(long long k) const {
   return std::numeric_limits<double>::quiet_NaN();
 }
 
+class SolarSystemTable::KeptJumps {
+ public:
+  // Room for the seams first_seam .. first_seam + count - 1.
+  KeptJumps(long long first_seam, long long count)
+      : first_seam_(first_seam),
+        count_(count),
+        state_(std::make_unique<std::atomic<int>[]>(static_cast<std::size_t>(count))),
+        jumps_(new std::array<double, kBodyCount>[static_cast<std::size_t>(count)]) {}
+
+  // Copies seam k's kept jumps into jumps and returns true, or returns false when they are not kept
+  // (not asked for yet, or outside the table).
+  bool find(long long k, std::array<double, kBodyCount>& jumps) const {
+    if (k < first_seam_ || k >= first_seam_ + count_) return false;
+    const auto i = static_cast<std::size_t>(k - first_seam_);
+    if (state_[i].load(std::memory_order_acquire) != kReady) return false;
+    jumps = jumps_[i];
+    return true;
+  }
+  // Keeps seam k's jumps, unless another thread is keeping them already (the same values).
+  void keep(long long k, const std::array<double, kBodyCount>& jumps) {
+    if (k < first_seam_ || k >= first_seam_ + count_) return;
+    const auto i = static_cast<std::size_t>(k - first_seam_);
+    int expected = kEmpty;
+    if (!state_[i].compare_exchange_strong(expected, kWriting, std::memory_order_acq_rel)) return;
+    jumps_[i] = jumps;
+    state_[i].store(kReady, std::memory_order_release);
+  }
+
+ private:
+  static constexpr int kEmpty = 0;
+  static constexpr int kWriting = 1;
+  static constexpr int kReady = 2;
+  long long first_seam_;
+  long long count_;
+  std::unique_ptr<std::atomic<int>[]> state_;
+  std::unique_ptr<std::array<double, kBodyCount>[]> jumps_;
+};
+
 void SolarSystemTable::rate_jumps(long long k, std::array<double, kBodyCount>& jumps) const {
+  if (kept_jumps_ != nullptr && kept_jumps_->find(k, jumps)) return;
+  compute_rate_jumps(k, jumps);
+  if (kept_jumps_ != nullptr) kept_jumps_->keep(k, jumps);
+}
+
+void SolarSystemTable::compute_rate_jumps(long long k, std::array<double, kBodyCount>& jumps) const {
   jumps.fill(0.0);
   for (std::size_t s = 0; s < layout_.series.size(); ++s) {
     const SeriesLayout& series = layout_.series[s];

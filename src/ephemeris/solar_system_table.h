@@ -138,11 +138,18 @@ class SolarSystemTable {
   // velocities into velocities (table_read.cpp).
   template <bool kRates>
   void read(double jd, double offset, Vec3* positions, Vec3* velocities) const;
+  // The rate jumps at seam k, from the segments on both sides (what rate_jumps keeps).
+  void compute_rate_jumps(long long k, std::array<double, kBodyCount>& jumps) const;
+
+  // The rate jumps of every seam of the table, each computed when first asked for and then kept for
+  // every run and thread that reads the table (shared by its copies).
+  class KeptJumps;
 
   TableLayout layout_;
   std::vector<SeriesSpan> spans_;  // per series of layout_
   long long first_cell_ = 0;
   std::shared_ptr<const TableCells> cells_;
+  std::shared_ptr<KeptJumps> kept_jumps_;
   double first_jd_ = 0.0;  // TDB
   double last_jd_ = 0.0;   // TDB
 };

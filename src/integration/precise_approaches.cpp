@@ -1,6 +1,7 @@
 #include "integration/precise_approaches.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "common/constants.h"
@@ -25,15 +26,33 @@ std::size_t index_of(ephemeris::Body body) { return static_cast<std::size_t>(bod
 
 }  // namespace
 
+namespace {
+
+// kLoggedZone times the Hill radius per AU from the Sun of the body whose Hill sphere holds
+// approach body k's approaches (the Earth with the Moon for both), computed once: the run asks for
+// it at every step.
+std::array<double, kApproachBodies.size()> logged_zone_factors() {
+  std::array<double, kApproachBodies.size()> factors{};
+  const double sun_gm = ephemeris::kBodyGm[index_of(ephemeris::Body::sun)];
+  for (std::size_t k = 0; k < factors.size(); ++k) {
+    const ephemeris::Body body = kApproachBodies[k].body;
+    const ephemeris::Body hill = body == ephemeris::Body::moon ? ephemeris::Body::earth : body;
+    double gm = ephemeris::kBodyGm[index_of(hill)];
+    if (hill == ephemeris::Body::earth) gm += ephemeris::kBodyGm[index_of(ephemeris::Body::moon)];
+    factors[k] = kLoggedZone * std::cbrt(gm / (3.0 * sun_gm));
+  }
+  return factors;
+}
+
+}  // namespace
+
 double logging_radius(const ephemeris::BodyStates& states, int k) {
+  static const std::array<double, kApproachBodies.size()> factors = logged_zone_factors();
   const ephemeris::Body body = kApproachBodies[static_cast<std::size_t>(k)].body;
   const ephemeris::Body hill = body == ephemeris::Body::moon ? ephemeris::Body::earth : body;
-  double gm = ephemeris::kBodyGm[index_of(hill)];
-  if (hill == ephemeris::Body::earth) gm += ephemeris::kBodyGm[index_of(ephemeris::Body::moon)];
-  const double sun_gm = ephemeris::kBodyGm[index_of(ephemeris::Body::sun)];
   const double rhel =
       norm(states.position[index_of(hill)] - states.position[index_of(ephemeris::Body::sun)]);
-  return kLoggedZone * std::cbrt(gm / (3.0 * sun_gm)) * rhel;
+  return factors[static_cast<std::size_t>(k)] * rhel;
 }
 
 ApproachFinder::Sample ApproachFinder::sample(double t, const Vec3& r, const Vec3& v,

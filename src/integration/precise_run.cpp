@@ -83,13 +83,15 @@ int centre_for(const Vec3& r, const ephemeris::BodyStates& states) {
   int centre = kBarycentre;
   double strongest = 0.0;
   const std::size_t earth = index_of(ephemeris::Body::earth);
+  static const double moon_hill_factor =
+      std::cbrt(ephemeris::kBodyGm[index_of(ephemeris::Body::moon)] /
+                (3.0 * ephemeris::kBodyGm[earth]));
   for (int k = 0; k < static_cast<int>(kApproachBodies.size()); ++k) {
     const ephemeris::Body body = kApproachBodies[static_cast<std::size_t>(k)].body;
     const std::size_t b = index_of(body);
     const double hill =
         body == ephemeris::Body::moon
-            ? norm(states.position[b] - states.position[earth]) *
-                  std::cbrt(ephemeris::kBodyGm[b] / (3.0 * ephemeris::kBodyGm[earth]))
+            ? norm(states.position[b] - states.position[earth]) * moon_hill_factor
             : logging_radius(states, k) / kLoggedZone;
     const double d = norm(r - states.position[b]);
     const double pull = ephemeris::kBodyGm[b] / (d * d);
@@ -109,15 +111,9 @@ int centre_for(const Vec3& r, const ephemeris::BodyStates& states) {
 // kink in its field the integrator loses its order; a step that ends there sees none. A seam of the
 // ephemeris's own segments within a grid segment (SolarSystemTable::library_seam), where the Sun and
 // the bodies given relative to it jump in position, always ends a step.
-// The rate jumps of the last seam looked at, kept: the steps before it look at it again.
-struct SeamJumps {
-  double k = std::numeric_limits<double>::quiet_NaN();  // the seam's index on the grid
-  std::array<double, ephemeris::kBodyCount> jumps{};
-};
-
 double segment_end(const ephemeris::SolarSystemTable& table, double epoch_jd, double t,
                    double direction, double reach, double t_limit, const Vec3& r,
-                   const ephemeris::BodyStates& states, SeamJumps& seen) {
+                   const ephemeris::BodyStates& states) {
   const double length = table.segment_days();
   const double origin = ephemeris::SolarSystemTable::kGridOriginJd;
   const double position = (epoch_jd + t - origin) / length;  // segments from the origin
@@ -141,12 +137,10 @@ double segment_end(const ephemeris::SolarSystemTable& table, double epoch_jd, do
     }
     const double seam = (origin + k * length) - epoch_jd;  // the start of grid segment k
     if (direction * (seam - t_limit) >= 0.0 || direction * (seam - t) > reach) return t_limit;
-    if (seen.k != k) {
-      table.rate_jumps(static_cast<long long>(k), seen.jumps);
-      seen.k = k;
-    }
+    std::array<double, ephemeris::kBodyCount> jumps;
+    table.rate_jumps(static_cast<long long>(k), jumps);
     double weighted = 0.0;
-    for (std::size_t b = 0; b < seen.jumps.size(); ++b) weighted += weights[b] * seen.jumps[b];
+    for (std::size_t b = 0; b < jumps.size(); ++b) weighted += weights[b] * jumps[b];
     if (weighted > kRoughSeam) return seam;
   }
 }
@@ -229,14 +223,13 @@ RunResult integrate_precise_run(const RunRequest& request, const RunOutputs& out
   write_records_to(0.0);
 
   std::vector<Approach> found;
-  SeamJumps seen;
   while (radau.state().t != t_limit) {
     const double t = radau.state().t;
     Vec3 barycentric = radau.state().r;
     if (force.centre() != kBarycentre)
       barycentric += states.position[static_cast<std::size_t>(force.centre())];
     const double boundary = segment_end(table, epoch_jd, t, direction, std::fabs(radau.next_step()),
-                                        t_limit, barycentric, states, seen);
+                                        t_limit, barycentric, states);
     force.set_velocities(states);  // the bodies at the step's start
     radau.step(acceleration, boundary);
     ++result.steps;

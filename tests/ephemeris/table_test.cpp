@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "ephemeris/chebyshev.h"
@@ -130,6 +131,50 @@ TEST(SolarSystemTable, RateJumpsAreWhatTheStatesShowAtTheSeams) {
       }
     }
   }
+}
+
+// The jumps are kept by the table once asked for: threads asking for the same seams at once, and
+// again afterwards, get the bits of a table that computes them anew; seams outside the table have
+// none.
+TEST(SolarSystemTable, RateJumpsKeptForEveryThreadAreTheComputedOnes) {
+  constexpr double kFirstJd = 2451545.0 + 1000.0;
+  constexpr int kThreads = 4;
+  std::string problem;
+  const auto table = SolarSystemTable::build(kFirstJd, kFirstJd + 400.0, &problem);
+  const auto fresh = SolarSystemTable::build(kFirstJd, kFirstJd + 400.0, &problem);
+  ASSERT_TRUE(table && fresh) << problem;
+  const auto seam_of = [&](double jd) {
+    return static_cast<long long>(std::floor((jd - SolarSystemTable::kGridOriginJd) / table->segment_days()));
+  };
+  const long long first = seam_of(table->first_jd()) - 2;
+  const long long last = seam_of(table->last_jd()) + 2;
+  std::vector<std::vector<std::array<double, kBodyCount>>> seen(kThreads);
+  {
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+      threads.emplace_back([&, i] {
+        for (int pass = 0; pass < 2; ++pass) {
+          for (long long k = first; k <= last; ++k) {
+            std::array<double, kBodyCount> jumps;
+            table->rate_jumps(k, jumps);
+            seen[static_cast<std::size_t>(i)].push_back(jumps);
+          }
+        }
+      });
+    }
+  }
+  for (const auto& thread_seen : seen) {
+    for (std::size_t n = 0; n < thread_seen.size(); ++n) {
+      const long long k = first + static_cast<long long>(n) % (last - first + 1);
+      std::array<double, kBodyCount> expected;
+      fresh->rate_jumps(k, expected);
+      EXPECT_EQ(thread_seen[n], expected) << k;
+    }
+  }
+  std::array<double, kBodyCount> outside;
+  table->rate_jumps(last + 1000, outside);
+  const std::array<double, kBodyCount> none{};
+  EXPECT_EQ(outside, none);
 }
 
 // The library's Sun jumps where two of its own segments meet (once every 365.26 days), and the
