@@ -46,14 +46,15 @@ constexpr const char* kFooter =
     "tells more.\n";
 
 constexpr const char* kSurveyDescription =
-    "Runs every asteroid of the catalogue (or those of --asteroid) over the span T, or from its\n"
-    "epoch through the window --from .. --to, in the precise model unless --model design is given\n"
-    "(the dialogue follows the design's model unless --model precise is given), and writes one CSV\n"
-    "row per approach within 2.1 Hill radii of a planet (closer than --within, to the --body bodies;\n"
-    "inside the window; passing --h-min, --h-max, --v-inf-max), in catalogue order, a window's rows\n"
-    "of each asteroid in time order, or in the order of --sort (the columns below). Lines that\n"
-    "cannot be read or run are named on standard error and passed over (exit status 1); a summary\n"
-    "line ends standard error; Ctrl-C ends the CSV on a whole row.";
+    "Runs every asteroid of the catalogue (or those of --asteroid), or the orbit of each --orbit\n"
+    "file with its --clones, over the span T, or from its epoch through the window --from .. --to,\n"
+    "in the precise model unless --model design is given (the dialogue follows the design's model\n"
+    "unless --model precise is given), and writes one CSV row per approach within 2.1 Hill radii of\n"
+    "a planet (closer than --within, to the --body bodies; inside the window; passing --h-min,\n"
+    "--h-max, --v-inf-max), in catalogue order, a window's rows of each asteroid in time order, or\n"
+    "in the order of --sort (the columns below). Lines that cannot be read or run are named on\n"
+    "standard error and passed over (exit status 1); a summary line ends standard error; Ctrl-C ends\n"
+    "the CSV on a whole row.";
 
 constexpr long long kJobsAtMost = 4096;      // asteroids run side by side
 constexpr long long kShardsAtMost = INT_MAX;  // shards of one catalogue
@@ -118,8 +119,8 @@ int run_command_line(int argc, char** argv) {
       ->type_name("N");
   approaches->add_option_function<std::string>(
       "--shard", [&](const std::string& text) { read_shard(text, survey); },
-      "I/N: only the lines whose index (from 0) modulo N is I; the files of all shards\n"
-      "concatenate into the whole (the header comes with shard 0)")
+      "I/N: only the lines (or --orbit files) whose index (from 0) modulo N is I; the files\n"
+      "of all shards concatenate into the whole (the header comes with shard 0)")
       ->type_name("I/N");
   approaches->add_option("--output", survey.output, "the CSV file (default: standard output)");
 

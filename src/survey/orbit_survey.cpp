@@ -129,10 +129,15 @@ void list_impacts(const SurveyedOrbit& orbit, const CloneRuns& runs, std::FILE* 
     }
 }
 
-// Reads every orbit and readies the model for their runs; false after one line when one cannot be.
+// Reads every orbit of the shard (the files whose place in the list, from 0, modulo the shard count
+// is the shard's index) and readies the model for their runs; false after one line when one cannot
+// be.
 bool read_orbits(const SurveyOptions& options, std::vector<SurveyedOrbit>& orbits) {
   RunReach reach;
-  for (const std::string& path : options.orbit.files) {
+  for (std::size_t place = 0; place < options.orbit.files.size(); ++place) {
+    if (place % static_cast<std::size_t>(options.shard_count) != static_cast<std::size_t>(options.shard_index))
+      continue;
+    const std::string& path = options.orbit.files[place];
     TextReading<OrbitForRun> read = read_orbit_for_run(path, options.orbit.clones.has_value());
     if (!read) {
       std::fprintf(stderr, "%s%s\n", kPrefix, read.refusal.c_str());
@@ -156,6 +161,7 @@ bool read_orbits(const SurveyOptions& options, std::vector<SurveyedOrbit>& orbit
     }
     orbits.push_back(std::move(orbit));
   }
+  if (orbits.empty()) return true;  // a shard without a file
   if (const std::string problem = options.model->prepare(reach); !problem.empty()) {
     std::fprintf(stderr, "%s%s\n", kPrefix, problem.c_str());
     return false;
@@ -201,10 +207,11 @@ int run_orbit_survey(const SurveyOptions& options) {
   std::vector<SurveyedOrbit> orbits;
   if (!read_orbits(options, orbits)) return kSurveyImpossible;
 
+  const std::string& first_path = options.orbit.files.front();
   struct stat first_orbit {};
-  if (stat(orbits.front().path.c_str(), &first_orbit) != 0) first_orbit = {};
+  if (stat(first_path.c_str(), &first_orbit) != 0) first_orbit = {};
   SurveyOutput csv(options.output);
-  if (csv.claim(first_orbit, orbits.front().path, stderr) != SurveyOutput::Claim::claimed)
+  if (csv.claim(first_orbit, first_path, stderr) != SurveyOutput::Claim::claimed)
     return kSurveyImpossible;
   std::FILE* impacts = nullptr;
   if (!options.orbit.impacts.empty()) {
@@ -218,7 +225,7 @@ int run_orbit_survey(const SurveyOptions& options) {
   }
   if (!csv.begin(stderr)) return kSurveyImpossible;
   const RowFormat format(options.format, options.orbit.clones.has_value());
-  csv.line(format.header());
+  if (options.shard_index == 0) csv.line(format.header());  // the shards concatenate
 
   SurveyProgress progress(stderr, "clones");
   const long long total = static_cast<long long>(orbits.size()) * (options.orbit.clones.value_or(0) + 1);
@@ -236,7 +243,8 @@ int run_orbit_survey(const SurveyOptions& options) {
       ++rows;
     }
     list_impacts(orbit, runs, impacts);
-    if (finished == 0 && !options.orbit.bplane.empty())
+    // The target plane is the first orbit's, which is shard 0's first.
+    if (finished == 0 && options.shard_index == 0 && !options.orbit.bplane.empty())
       write_target_plane(options, orbit.record, runs, options.orbit.bplane);
     ++finished;
   }

@@ -147,6 +147,35 @@ TEST_F(OrbitClones, TheImpactsFileAndTwoOrbitsInOneSurvey) {
   EXPECT_EQ(count_of(run.out, ",Earth,2462240.4"), 2) << run.out;
 }
 
+// --shard I/N takes the orbit files whose place in the list (from 0) modulo N is I, as it takes a
+// catalogue's lines: the shards' rows together are the whole's, the header with shard 0, and a shard
+// that holds no file writes no row.
+TEST_F(OrbitClones, TheShardsOfTheOrbitFilesConcatenateIntoTheWhole) {
+  const std::vector<std::string> files = {apophis.string(), fixture("apophis.eq1").string(),
+                                          apophis.string()};
+  const auto sharded = [&](const std::vector<std::string>& shard) {
+    std::vector<std::string> arguments = {"approaches", "--orbit"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    for (const char* more : {"--model", "precise", "--span", "30", "--body", "earth", "--clones", "4"})
+      arguments.emplace_back(more);
+    arguments.insert(arguments.end(), shard.begin(), shard.end());
+    return zorvant2(arguments);
+  };
+  const BinaryRun whole = sharded({});
+  const BinaryRun first = sharded({"--shard", "0/2"});
+  const BinaryRun second = sharded({"--shard", "1/2"});
+  const BinaryRun none = sharded({"--shard", "3/4"});
+  for (const BinaryRun* run : {&whole, &first, &second, &none}) ASSERT_EQ(run->exit_status, 0) << run->err;
+  ASSERT_EQ(lines_of(whole.out).size(), 4u) << whole.out;
+  EXPECT_EQ(lines_of(first.out).size(), 3u) << first.out;
+  // The rows of the whole, shard by shard (rows 1 and 3 are the first file's, row 2 the second's).
+  const std::vector<std::string> rows = lines_of(whole.out);
+  EXPECT_EQ(first.out, rows[0] + "\n" + rows[1] + "\n" + rows[3] + "\n");
+  EXPECT_EQ(second.out, rows[2] + "\n");
+  EXPECT_EQ(none.out, "");
+  EXPECT_NE(none.err.find("orbits run: 0"), std::string::npos) << none.err;
+}
+
 // A signal in the middle of the clones writes no row of the orbit and no statistics from a part of
 // them; the CSV holds its header.
 TEST_F(OrbitClones, ASignalAmongTheClonesWritesNoRowOfThatOrbit) {
