@@ -89,6 +89,31 @@ TEST(OefFile, ApophisInEquinoctialAndKeplerianElementsIsTheDatabasesOrbit) {
   EXPECT_FALSE(ke0.non_gravity.any());
 }
 
+// ESA's .ke1 of Apophis as the NEO Coordination Centre serves it (a solution with A2 fitted): LSP
+// names the model, its two parameters and the one fitted (A2), NGR gives the area-to-mass ratio and
+// A2 in 1e-10 AU/day^2, COV the 28 values of the 7 x 7 upper triangle in those units; the comment
+// lines among the records (RMS, SNR, da/dt) and the COR block are passed over. The square roots of
+// the covariance's diagonal are the file's own RMS line.
+TEST(OefFile, TheCoordinationCentresApophisIsReadWithItsA2AndItsCovarianceInTheRmsLinesUnits) {
+  const TextReading<FileOrbit> read = read_orbit_file(fixture("apophis_esa.ke1").string());
+  ASSERT_TRUE(read) << read.refusal;
+  const FileOrbit& orbit = *read.value;
+  EXPECT_EQ(orbit.designation, "99942  ");
+  EXPECT_EQ(orbit.set, ElementSet::keplerian);
+  EXPECT_EQ(orbit.epoch_jd, 2400000.5 + 61000.0);
+  EXPECT_EQ(orbit.absolute_magnitude, 18.893);
+  EXPECT_EQ(orbit.non_gravity.area_to_mass, 0.0);
+  EXPECT_DOUBLE_EQ(orbit.non_gravity.a2, -2.90010329254113e-14);  // AU/day^2
+  ASSERT_EQ(orbit.fitted.size(), 1u);
+  EXPECT_EQ(orbit.fitted[0], NonGravityParameter::a2);
+  ASSERT_EQ(orbit.covariance.size(), 49u);
+  // The RMS line, A2's in 1e-10 AU/day^2 as NGR gives it.
+  const double rms[7] = {1.36838e-10, 1.39518e-09, 1.55237e-07, 7.58900e-06, 8.15478e-06, 9.36391e-07,
+                         2.32321e-06 * 1e-10};
+  for (std::size_t k = 0; k < 7; ++k)
+    EXPECT_NEAR(std::sqrt(orbit.covariance[k * 7 + k]) / rms[k], 1.0, 5e-6) << k;
+}
+
 // 1e5 clones of the answer's orbit: their covariance about the nominal is the file's, each entry
 // within five of its standard errors, sqrt((C_ii C_jj + C_ij^2) / N).
 TEST(SbdbFile, TheClonesCovarianceIsTheFilesWithinItsStatisticalError) {
