@@ -24,9 +24,9 @@ constexpr int kInsetLeft = 2180, kInsetBottom = 1760, kInsetSide = 700;
 constexpr int kInsetTextHeight = 28, kInsetNameHeight = 30, kInsetNominalHeight = 30;
 constexpr int kInsetMajorTick = 16, kInsetMinorTick = 8;
 constexpr int kInsetLabelGap = 16, kInsetNameGap = 20;  // frame to labels, labels to names
-constexpr int kCaptionY = 1960;  // the inset's caption below it: its first line
-constexpr int kCirclePoints = 361;             // points of a drawn circle
-constexpr int kCaptionSize = 128;              // characters of the caption at most
+constexpr int kCaptionY = 1960;     // the inset's caption below it: its first line
+constexpr int kCirclePoints = 361;  // points of a drawn circle
+constexpr int kSpansSize = 128;     // bytes of the caption's line of spans at most
 
 bool ends_with(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -44,8 +44,8 @@ void draw_circle(double radius) {
   kit::curve(x.data(), y.data(), kCirclePoints);
 }
 
-// The clones in their colours, the body, the capture disc and the nominal, in the current axis
-// system; symbol heights in points.
+// The clones in their colours, the body, the capture disc and the nominal (a marker nominal_height
+// points across), in the current axis system.
 void draw_crossings(const TargetPlanePicture& picture, int nominal_height) {
   kit::hsymbl(kSymbolHeight);
   kit::color("BLUE");
@@ -100,7 +100,7 @@ void draw_inset(const TargetPlanePicture& picture, const InsetFrame& inset) {
             first_label(inset.zeta_lower + 0.5 * inset.step, inset.step), step);
   draw_crossings(picture, kInsetNominalHeight);
   kit::endgrf();
-  std::array<char, kCaptionSize> spans{};
+  std::array<char, kSpansSize> spans{};
   std::snprintf(spans.data(), spans.size(), "xi %.2g, zeta %.2g", inset.xi_span, inset.zeta_span);
   kit::height(kLegendHeight);
   kit::messag("the crossings span (body radii)", kLegendX, kCaptionY);
