@@ -24,10 +24,6 @@ constexpr double kSpeedChangeInAStep = 2.0;
 
 std::size_t index_of(ephemeris::Body body) { return static_cast<std::size_t>(body); }
 
-}  // namespace
-
-namespace {
-
 // kLoggedZone times the Hill radius per AU from the Sun of the body whose Hill sphere holds
 // approach body k's approaches (the Earth with the Moon for both), computed once: the run asks for
 // it at every step.
